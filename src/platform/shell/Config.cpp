@@ -1,0 +1,72 @@
+#include "platform/shell/Config.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace shell {
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+std::string EnvName(const std::string& key)
+{
+    std::string name = "VANTORO_";
+    for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+    return name;
+}
+
+} // namespace
+
+void Config::Load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::string text;
+    // A config file is a few lines; anything past 64 KiB is not ours.
+    text.resize(64 * 1024);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    Parse(text);
+}
+
+void Config::Parse(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = Trim(line.substr(0, eq));
+        if (key.empty()) continue;
+        m_values[key] = Trim(line.substr(eq + 1));
+    }
+}
+
+std::string Config::Get(const std::string& key, const std::string& fallback) const
+{
+    if (const char* env = std::getenv(EnvName(key).c_str())) return env;
+    if (auto it = m_values.find(key); it != m_values.end()) return it->second;
+    return fallback;
+}
+
+int Config::GetInt(const std::string& key, int fallback) const
+{
+    const std::string v = Get(key);
+    if (v.empty()) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (end == v.c_str() || *end != '\0' || n < -2147483647L || n > 2147483647L) return fallback;
+    return static_cast<int>(n);
+}
+
+} // namespace shell

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/shell/Config.h"
+
+TEST(Config, FileValuesEnvironmentOverridesAndDefaults)
+{
+    shell::Config config;
+    config.Parse("# site of our own\n"
+                 "site_base = http://127.0.0.1:8080/  # trailing comment\n"
+                 "  cddb_port=8880\r\n"
+                 "not a setting\n"
+                 "= nameless\n"
+                 "cd_device = /dev/sr1\n"
+                 "bad_number = 12x\n");
+    EXPECT_EQ(config.Get("site_base"), "http://127.0.0.1:8080/");
+    EXPECT_EQ(config.GetInt("cddb_port", 1), 8880);
+    EXPECT_EQ(config.GetInt("bad_number", 7), 7);
+    EXPECT_EQ(config.Get("missing", "fallback"), "fallback");
+    EXPECT_EQ(config.Get(""), "");
+
+    ::setenv("VANTORO_CD_DEVICE", "/tmp/disc.cue", 1);
+    EXPECT_EQ(config.Get("cd_device"), "/tmp/disc.cue");
+    ::unsetenv("VANTORO_CD_DEVICE");
+    EXPECT_EQ(config.Get("cd_device"), "/dev/sr1");
+}
+
+TEST(Config, MissingFileKeepsDefaults)
+{
+    shell::Config config;
+    config.Load("/nonexistent/vantoro.conf");
+    EXPECT_EQ(config.Get("site_base", "file:///x/"), "file:///x/");
+}
