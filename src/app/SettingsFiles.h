@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/Geometry.h"
+#include "platform/shell/Files.h"
 
 // The small settings files. They are opened by bare name, so they live in the
 // current directory, which start-up makes the user's settings folder. A file
@@ -21,23 +22,7 @@ inline constexpr int kDefaultVolume = 50;
 inline constexpr int kDefaultHue = 360;
 inline constexpr gfx::Rect kDefaultSmallTvRect{0, 0, 320, 200};
 
-// atoi's rules (leading blanks, optional sign, digits up to the first other
-// character, 0 without digits), except that a number too large for an int
-// saturates instead of being undefined.
-int ParseInt(const std::string& text);
-
-// Lines of a text file with "\n" or "\r\n" stripped; nullopt when it cannot be opened.
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
-
-// Replaces a file atomically: a temporary file beside it, flushed, then renamed
-// over it, so a crash in the middle never leaves half a setting. False on failure
-// (the old file, if any, is then untouched).
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 bool WriteIntSetting(const std::string& path, int value);
-
-// The whole file, or nullopt when it cannot be opened.
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t maxSize = 1 << 20);
 
 // "ivolume.dat": the TV volume, clamped to 0..100 on reading. Returns `current`
 // when the file cannot be opened.

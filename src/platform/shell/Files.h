@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// atoi's rules (leading blanks, optional sign, digits up to the first other
+// character, 0 without digits), except that a number too large for an int
+// saturates instead of being undefined.
+int ParseInt(const std::string& text);
+
+// Lines of a text file with "\n" or "\r\n" stripped; nullopt when it cannot be opened.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+
+// The file's first `maxSize` bytes, or nullopt when it cannot be opened.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t maxSize = 1 << 20);
+
+// Replaces a file atomically: a temporary file beside it, flushed, then renamed
+// over it, so a crash in the middle never leaves half a file. False on failure
+// (the old file, if any, is then untouched).
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+// Each line followed by a bare "\n".
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+} // namespace shell
