@@ -177,8 +177,7 @@ std::string ReadPackText(std::string_view name, const PackIndex& index)
 {
     const auto data = ReadNamedEntry(name, index, nullptr);
     if (!data) return {};
-    const auto* begin = reinterpret_cast<const char*>(data->data());
-    return std::string(begin, ::strnlen(begin, data->size()));
+    return std::string(data->begin(), std::find(data->begin(), data->end(), std::uint8_t{0}));
 }
 
 gfx::Bitmap LoadPackBitmap(std::string_view name, const PackIndex& index, std::string* error)
