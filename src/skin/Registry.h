@@ -1,0 +1,183 @@
+#pragma once
+#include <functional>
+#include <utility>
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/WindowRef.h"
+#include "skin/InterfacePack.h"
+
+// The windows the registry points at live in higher layers; only their names
+// are known here, so this header never pulls a window of app, tv, radio,
+// cdplayer or audio into the skin layer.
+namespace app {
+class CCanvas;
+class CControlCanvas;
+class CControlPanel;
+} // namespace app
+namespace tv {
+class CLogoControls;
+class CLogoScreen;
+class CMiniControlPanel;
+class CPlaybackScreen;
+class CWideScreen;
+} // namespace tv
+namespace radio {
+class CStation;
+} // namespace radio
+namespace cdplayer {
+class CCDPlayer;
+} // namespace cdplayer
+namespace audio {
+class CStereoControlPanel;
+class CStereoNation;
+} // namespace audio
+
+namespace skin {
+
+class CCoolSlider;
+class CSkinButton;
+
+// Which list a channel menu shows.
+enum class ChannelMenuKind : int {
+    TvChannels = 0,
+    RadioStations = 1,
+    CdTracks = 4,
+};
+
+// Everything the running program shares between its windows: the window
+// pointers, the mode flags, the colours of the current skin, the pack index
+// and the few operations one window must be able to ask of another that it
+// cannot include. The application object owns exactly one; a test builds a
+// fresh one per case, so no state leaks from one test into the next.
+//
+// Windows reach it through the reference they are given at creation. It is a
+// plain bag of fields on purpose: the creators write their pointers, the
+// others read them, all on the UI thread.
+class Registry {
+public:
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // --- The pack --------------------------------------------------------
+    PackIndex packIndex;
+
+    // --- Windows, written by their creators, null until they exist --------
+    app::CCanvas* canvas = nullptr;
+    app::CControlCanvas* controlCanvas = nullptr;
+    app::CControlPanel* controlPanel = nullptr;
+    audio::CStereoControlPanel* stereoControlPanel = nullptr;
+    audio::CStereoNation* stereoNation = nullptr;
+    radio::CStation* station = nullptr;
+    cdplayer::CCDPlayer* cdPlayer = nullptr;
+    tv::CLogoControls* titleBar = nullptr;
+    tv::CLogoScreen* bottomBar = nullptr;
+    tv::CWideScreen* videoScroller = nullptr;
+    tv::CWideScreen* controlScroller = nullptr;
+    tv::CPlaybackScreen* playbackScreen = nullptr;
+    tv::CMiniControlPanel* miniControlPanel = nullptr;
+
+    // --- Geometry of the stack --------------------------------------------
+    gfx::Point screenOrigin{};        // top-left of the whole stack on the screen
+    gfx::Size titleBarSize{};         // published by the bars when they load
+    gfx::Size bottomBarSize{};
+    // The control panel's top-left on the screen and its background's size:
+    // the exit confirmation is placed above it.
+    gfx::Point controlPanelOrigin{};
+    gfx::Size controlPanelBackgroundSize{};
+
+    // --- Mode flags --------------------------------------------------------
+    bool audioSide = false;
+    bool fullScreen = false;
+    bool smallTv = false;
+    bool controlPanelHidden = false;
+    bool exitConfirmationOpen = false;
+    // While false, Esc is swallowed. Set just before a channel menu pops up so
+    // that Esc can close it; cleared when the menu closes and by any press on
+    // a skin button, the control panel or the CD player.
+    bool escapePass = false;
+    // The two-page scrollers: -1 idle, else the step of the slide under way.
+    int scrollStatus = -1;
+    // True while the CD player's hidden hue slider is held.
+    bool hueDragging = false;
+
+    // --- Skin --------------------------------------------------------------
+    // Interface hue, 0..360 (360 leaves pictures as drawn), and the value a
+    // hue slider holds while it is dragged; the hue is applied on release.
+    int hue = 360;
+    int pendingHue = 360;
+    // TV volume as stored in its settings file, and the slider's value.
+    int volume = 0;
+    int pendingVolume = 0;
+    // Sampled from the control panel background on every re-skin; the
+    // message box and the status strips use it.
+    gfx::Colour panelColour = gfx::Rgb(192, 192, 192);
+    // Sampled by each window from its own background; tooltips, statics and
+    // flat sliders use the one sampled last.
+    gfx::Colour skinColour = gfx::Rgb(192, 192, 192);
+
+    // --- Cursors ---------------------------------------------------------
+    ui::CursorId handCursor = ui::CursorId::Hand;
+    // The program's own cursors: the pressed hand of the bars (130) and the
+    // class cursor of every skinned window (131). The application registers
+    // them; until then they are the arrow.
+    ui::CursorId grabCursor = ui::CursorId::Arrow;
+    ui::CursorId appCursor = ui::CursorId::Arrow;
+
+    // --- Skin controls ---------------------------------------------------
+    // The button whose tooltip was shown last. A reference that forgets a
+    // destroyed button, so a stale tooltip owner can never be touched.
+    ui::WindowRef currentTooltipButton;
+    // The four buttons whose hover pops up a channel menu.
+    CSkinButton* radioMenuButton = nullptr;     // radio window
+    CSkinButton* tvLogoButton = nullptr;        // TV control panel
+    CSkinButton* cdTracksButton = nullptr;      // CD player
+    CSkinButton* miniMenuButton = nullptr;      // mini control panel
+    // Sliders with a release action, announced by their owners.
+    CCoolSlider* tvHueSlider = nullptr;
+    CCoolSlider* stereoHueSlider = nullptr;
+    CCoolSlider* tvVolumeSlider = nullptr;
+    CCoolSlider* equalizerSlider = nullptr;
+    CCoolSlider* radioVolumeSlider = nullptr;
+    CCoolSlider* cdVolumeSlider = nullptr;
+    CCoolSlider* cdHueSlider = nullptr;
+
+    // --- Hooks: operations that belong to higher layers -------------------
+    // Filled by their owners when those are created; an empty hook means the
+    // owner does not exist yet, and the request does nothing.
+    struct Hooks {
+        std::function<void()> exitWithConfirmation;
+        std::function<void()> minimiseOrRestore;
+        // Pops up the channel menu of a kind at the cursor, items of this height.
+        std::function<void(ChannelMenuKind kind, int itemHeight)> showChannelMenu;
+        // The control panel's step that shows the player controls and sets
+        // the controls button's tooltip to "Hide Player Controls".
+        std::function<void()> playerControlsStep;
+        // Re-skins every window that follows the interface hue.
+        std::function<void()> reSkinAll;
+        // Settings writers of the application layer.
+        std::function<void(int hue)> writeHue;
+        std::function<void(int volume)> writeVolume;
+        // Release actions owned by the windows of their sliders.
+        std::function<void()> saveEqualizerScheme;
+        std::function<void()> saveRadioSettings;
+        std::function<void(int position)> saveCdVolume;
+    } hooks;
+
+    // Runs a hook if its owner has installed it.
+    template <typename F, typename... Args>
+    static void Call(const F& hook, Args&&... args)
+    {
+        if (hook) hook(std::forward<Args>(args)...);
+    }
+
+    // The hue sliders' release: a changed pending hue becomes the interface
+    // hue, every tinted window re-skins, and the hue is saved. Returns
+    // whether anything changed.
+    bool CommitPendingHue();
+    // The TV volume slider's release: a changed volume is stored and saved.
+    bool CommitPendingVolume();
+};
+
+} // namespace skin
