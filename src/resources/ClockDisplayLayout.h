@@ -19,7 +19,7 @@ inline constexpr int kDigitGlyphs = 10;
 // cells the default skin gives them. The alphabet holds A to Z, then "." (26)
 // and the blank (27).
 inline constexpr gfx::Size kBigGlyphSize{18, 30};
-inline constexpr gfx::Size kLetterSize{9, 13};
+inline constexpr gfx::Size kLetterSize{11, 14};
 inline constexpr int kLetterGlyphs = 28;
 
 inline constexpr PictureLayout kPictures[] = {

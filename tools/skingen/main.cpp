@@ -1,0 +1,91 @@
+// skingen: draws the default skin and writes it as the interface pack.
+//
+//   skingen --out <pack>            write the pack (pictures, channel lists)
+//   skingen --sheet <file.png>      also write a contact sheet of every picture
+//   skingen --picture <name> <png>  also write one picture at 1:1
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ChannelLists.h"
+#include "ContactSheet.h"
+#include "SkinBuilder.h"
+#include "SkinStyle.h"
+#include "platform/gfx/Picture.h"
+#include "skin/BmpFile.h"
+#include "skin/PackWriter.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: skingen [--out PACK] [--sheet SHEET.png] [--picture NAME FILE.png]...\n"
+                 "Draws the default Vantoro skin; writes the interface pack and review pictures.\n");
+    return 2;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string packPath, sheetPath;
+    std::vector<std::pair<std::string, std::string>> singles;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            packPath = argv[++i];
+        } else if (arg == "--sheet" && i + 1 < argc) {
+            sheetPath = argv[++i];
+        } else if (arg == "--picture" && i + 2 < argc) {
+            singles.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
+        } else {
+            return Usage();
+        }
+    }
+    if (packPath.empty() && sheetPath.empty() && singles.empty()) return Usage();
+
+    const skingen::SkinStyle style;
+    if (style.LabelFont().IsNull()) {
+        std::fprintf(stderr, "skingen: no sans font found through fontconfig; the skin needs one for its labels\n");
+        return 1;
+    }
+    skingen::SkinBuilder builder(style);
+    const std::vector<skingen::SkinPicture> pictures = builder.Build();
+
+    if (!packPath.empty()) {
+        std::vector<skin::PackFile> files;
+        files.reserve(pictures.size() + 2);
+        for (const skingen::SkinPicture& p : pictures) files.push_back({p.name, skin::EncodeBmp32(p.bitmap)});
+        files.push_back({"channels.tv", Bytes(skingen::FormatChannelList(skingen::DefaultTvChannels()))});
+        files.push_back({"channels.rd", Bytes(skingen::FormatChannelList(skingen::DefaultRadioStations()))});
+        std::string error;
+        if (!skin::WritePack(packPath, files, &error)) {
+            std::fprintf(stderr, "skingen: cannot write %s: %s\n", packPath.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    if (!sheetPath.empty() && !gfx::WritePng(skingen::MakeContactSheet(pictures, style), sheetPath)) {
+        std::fprintf(stderr, "skingen: cannot write %s\n", sheetPath.c_str());
+        return 1;
+    }
+    for (const auto& [name, path] : singles) {
+        const skingen::SkinPicture* found = nullptr;
+        for (const skingen::SkinPicture& p : pictures)
+            if (p.name == name) found = &p;
+        if (!found) {
+            std::fprintf(stderr, "skingen: the skin has no picture named %s\n", name.c_str());
+            return 1;
+        }
+        if (!gfx::WritePng(found->bitmap, path)) {
+            std::fprintf(stderr, "skingen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
