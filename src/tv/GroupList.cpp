@@ -6,7 +6,7 @@ GroupList GroupList::Build(std::vector<ChannelRecord>& records)
 {
     GroupList list;
     for (ChannelRecord& record : records) {
-        if (list.m_joined.find(record.group) == std::string::npos) {
+        if (list.m_names.size() < kMaxGroups && list.m_joined.find(record.group) == std::string::npos) {
             list.m_names.push_back(record.group);
             list.m_joined += record.group;
         }

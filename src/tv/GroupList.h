@@ -13,6 +13,9 @@ namespace tv {
 // listed, and its channels keep whatever group index they had.
 class GroupList {
 public:
+    // Groups beyond this many are not listed.
+    static constexpr std::size_t kMaxGroups = 220;
+
     // Lists the groups of `records` and sets the group index of every record
     // whose group is listed.
     static GroupList Build(std::vector<ChannelRecord>& records);

@@ -183,6 +183,19 @@ TEST(GroupList, SubstringRule)
     }
 }
 
+TEST(GroupList, ListsAtMostItsCapacity)
+{
+    std::vector<tv::ChannelRecord> records(tv::GroupList::kMaxGroups + 5);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].group = "<" + std::to_string(i) + ">";
+        records[i].groupIndex = -1;
+    }
+    const tv::GroupList list = tv::GroupList::Build(records);
+    EXPECT_EQ(list.Count(), tv::GroupList::kMaxGroups);
+    EXPECT_EQ(records[tv::GroupList::kMaxGroups - 1].groupIndex, static_cast<int>(tv::GroupList::kMaxGroups) - 1);
+    EXPECT_EQ(records[tv::GroupList::kMaxGroups].groupIndex, -1);
+}
+
 TEST(GroupList, PictureNameDropsBlanksOnly)
 {
     EXPECT_EQ(tv::GroupList::PictureName("Music Videos"), "MusicVideos.bmp");

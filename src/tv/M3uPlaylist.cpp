@@ -1,0 +1,142 @@
+#include "tv/M3uPlaylist.h"
+
+#include "tv/SiteAddress.h"
+
+namespace tv {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i];
+        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+        if (a != prefix[i]) return false;
+    }
+    return true;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// `-1 tvg-id="a.b" group-title="News, Weather",Title`: the attributes end at
+// the first comma outside quotes, and the title is the rest.
+void ParseExtinf(std::string_view rest, M3uEntry& entry)
+{
+    std::size_t i = 0;
+    // The duration: everything up to a blank or the comma.
+    while (i < rest.size() && rest[i] != ',' && !IsBlank(rest[i])) ++i;
+    while (i < rest.size() && rest[i] != ',') {
+        if (IsBlank(rest[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t keyStart = i;
+        while (i < rest.size() && rest[i] != '=' && rest[i] != ',' && !IsBlank(rest[i])) ++i;
+        const std::string key = Lower(rest.substr(keyStart, i - keyStart));
+        if (i >= rest.size() || rest[i] != '=') continue; // a bare word: not an attribute
+        ++i;
+        std::string value;
+        if (i < rest.size() && (rest[i] == '"' || rest[i] == '\'')) {
+            const char quote = rest[i++];
+            const std::size_t close = rest.find(quote, i);
+            const std::size_t end = close == std::string_view::npos ? rest.size() : close;
+            value = std::string(rest.substr(i, end - i));
+            i = close == std::string_view::npos ? rest.size() : close + 1;
+        } else {
+            const std::size_t valueStart = i;
+            while (i < rest.size() && rest[i] != ',' && !IsBlank(rest[i])) ++i;
+            value = std::string(rest.substr(valueStart, i - valueStart));
+        }
+        if (key == "tvg-id") entry.tvgId = value;
+        else if (key == "tvg-name") entry.tvgName = value;
+        else if (key == "tvg-logo") entry.logo = value;
+        else if (key == "group-title") entry.group = value;
+    }
+    if (i < rest.size()) entry.title = std::string(Trim(rest.substr(i + 1)));
+}
+
+std::string Absolute(std::string_view address, std::string_view folder)
+{
+    if (address.find("://") != std::string_view::npos) return std::string(address);
+    if (!address.empty() && address.front() == '/') return FileUrl(address);
+    if (folder.empty()) return std::string(address);
+    std::string path(folder);
+    if (path.back() != '/') path += '/';
+    return FileUrl(path + std::string(address));
+}
+
+} // namespace
+
+M3uPlaylist M3uPlaylist::Parse(std::string_view text, std::string_view folder)
+{
+    M3uPlaylist playlist;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+    M3uEntry pending;
+    bool havePending = false;
+    int pendingLine = 0;
+    int lineNumber = 0;
+    auto warn = [&](int line, const std::string& what) {
+        playlist.m_warnings.push_back("line " + std::to_string(line) + ": " + what);
+    };
+
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // CR LF, LF or a lone CR ends a line.
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view raw = text.substr(at, end - at);
+        at = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++at;
+        ++lineNumber;
+
+        const std::string_view line = Trim(raw);
+        if (line.empty()) continue;
+        if (line.find('\0') != std::string_view::npos) {
+            warn(lineNumber, "holds a zero byte, skipped");
+            continue;
+        }
+        if (line.front() == '#') {
+            if (StartsWithNoCase(line, "#EXTINF:")) {
+                if (havePending) warn(pendingLine, "#EXTINF without an address, skipped");
+                pending = M3uEntry{};
+                ParseExtinf(line.substr(8), pending);
+                havePending = true;
+                pendingLine = lineNumber;
+            } else if (StartsWithNoCase(line, "#EXTGRP:")) {
+                if (havePending && pending.group.empty()) pending.group = std::string(Trim(line.substr(8)));
+            }
+            // #EXTM3U, #EXTVLCOPT and the rest say nothing a catalogue file can carry.
+            continue;
+        }
+        M3uEntry entry = havePending ? std::move(pending) : M3uEntry{};
+        havePending = false;
+        entry.address = Absolute(line, folder);
+        entry.line = lineNumber;
+        playlist.m_entries.push_back(std::move(entry));
+    }
+    if (havePending) warn(pendingLine, "#EXTINF without an address, skipped");
+    return playlist;
+}
+
+} // namespace tv

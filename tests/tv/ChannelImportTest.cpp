@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/TempFolder.h"
+#include "skin/InterfacePack.h"
+#include "skin/PackWriter.h"
+#include "tv/Catalogue.h"
+#include "tv/ChannelImport.h"
+#include "tv/ChannelTable.h"
+#include "tv/M3uPlaylist.h"
+#include "tv/SiteAddress.h"
+#include "tv/SiteFolder.h"
+
+namespace {
+
+// A playlist the way public lists write them, with the awkward parts in it.
+std::string Playlist()
+{
+    return "\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://epg.example/guide.xml\"\r\n"
+           "\r\n"
+           "#EXTINF:-1 tvg-id=\"World.us\" tvg-logo=\"http://logo.example/a,b.png\" group-title=\"News, Weather\",World 24 [Geo-blocked]\r\n"
+           "#EXTVLCOPT:http-user-agent=Mozilla/5.0\r\n"
+           "#EXTVLCOPT:http-referrer=http://ref.example/\r\n"
+           "http://stream.example/world/index.m3u8\r\n"
+           "#EXTINF:-1 tvg-id=\"Kids.fr\",Cartoon Time (720p) [Not 24/7] [Geo-blocked]\r\n"
+           "https://stream.example/kids.m3u8\r\n"
+           "   \r\n"
+           "#EXTINF:-1 group-title='Music',Hits #1\n"
+           "http://stream.example/hits.ts\n"
+           "#EXTINF:0 tvg-name=\"From Tvg Name\" group-title=\"Music\",\n"
+           "rtmp://stream.example/live/tvg\n"
+           "#extinf:-1 group-title=\"Kids;Animation\",Toon\tTown\r\n"
+           "http://stream.example/toon\r\n"
+           "#EXTINF:-1,World 24\r\n"
+           "http://stream.example/world-copy\r\n"
+           "#EXTINF:-1 group-title=\"Music\",Lost channel\r\n"
+           "#EXTINF:-1 group-title=\"Music\" tvg-id=unquoted.id,Jazz Cafe\r"
+           "#EXTGRP:Ignored because group-title came first\r"
+           "udp://@239.1.1.1:1234\r"
+           "#EXTINF:-1,Grouped Later\n"
+           "#EXTGRP:Sport\n"
+           "http://stream.example/sport\n"
+           "http://stream.example/bare\n"
+           "clips/local file.mp4\n"
+           "#EXTINF:-1,Dangling at the end";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(M3uPlaylist, ReadsWhatPublicListsWrite)
+{
+    const tv::M3uPlaylist playlist = tv::M3uPlaylist::Parse(Playlist(), "/media/lists");
+    struct Expect {
+        std::string title, group, address, tvgId;
+    };
+    const std::vector<Expect> expected = {
+        {"World 24 [Geo-blocked]", "News, Weather", "http://stream.example/world/index.m3u8", "World.us"},
+        {"Cartoon Time (720p) [Not 24/7] [Geo-blocked]", "", "https://stream.example/kids.m3u8", "Kids.fr"},
+        {"Hits #1", "Music", "http://stream.example/hits.ts", ""},
+        {"", "Music", "rtmp://stream.example/live/tvg", ""},
+        {"Toon\tTown", "Kids;Animation", "http://stream.example/toon", ""},
+        {"World 24", "", "http://stream.example/world-copy", ""},
+        {"Jazz Cafe", "Music", "udp://@239.1.1.1:1234", "unquoted.id"},
+        {"Grouped Later", "Sport", "http://stream.example/sport", ""},
+        {"", "", "http://stream.example/bare", ""},
+        {"", "", "file:///media/lists/clips/local%20file.mp4", ""},
+    };
+    const auto& entries = playlist.Entries();
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].title, expected[i].title);
+        EXPECT_EQ(entries[i].group, expected[i].group);
+        EXPECT_EQ(entries[i].address, expected[i].address);
+        EXPECT_EQ(entries[i].tvgId, expected[i].tvgId);
+    }
+    EXPECT_EQ(entries[0].logo, "http://logo.example/a,b.png");
+    EXPECT_EQ(entries[3].tvgName, "From Tvg Name");
+    EXPECT_EQ(entries[0].line, 6);
+    // The two entries without an address are reported, not invented.
+    ASSERT_EQ(playlist.Warnings().size(), 2u);
+    EXPECT_EQ(playlist.Warnings()[0].rfind("line 18:", 0), 0u) << playlist.Warnings()[0];
+    EXPECT_EQ(playlist.Warnings()[1].rfind("line 27:", 0), 0u) << playlist.Warnings()[1];
+}
+
+TEST(M3uPlaylist, OddInputs)
+{
+    EXPECT_TRUE(tv::M3uPlaylist::Parse("").Entries().empty());
+    EXPECT_TRUE(tv::M3uPlaylist::Parse("#EXTM3U\r\n\r\n").Entries().empty());
+    // An attribute whose quote never closes swallows the rest: no title, no crash.
+    const auto open = tv::M3uPlaylist::Parse("#EXTINF:-1 group-title=\"News,Name\nhttp://a/b\n");
+    ASSERT_EQ(open.Entries().size(), 1u);
+    EXPECT_EQ(open.Entries()[0].group, "News,Name");
+    EXPECT_EQ(open.Entries()[0].title, "");
+    // A zero byte in a line skips that line only.
+    const auto zero = tv::M3uPlaylist::Parse(std::string("http://a/1\nhttp://a/\0" "2\nhttp://a/3\n", 33));
+    ASSERT_EQ(zero.Entries().size(), 2u);
+    EXPECT_EQ(zero.Entries()[1].address, "http://a/3");
+    EXPECT_EQ(zero.Warnings().size(), 1u);
+    // "#EXTINF:" with nothing after it, and one with no comma.
+    const auto bare = tv::M3uPlaylist::Parse("#EXTINF:\nhttp://a/1\n#EXTINF:-1 tvg-id=\"x\"\nhttp://a/2\n");
+    ASSERT_EQ(bare.Entries().size(), 2u);
+    EXPECT_EQ(bare.Entries()[1].tvgId, "x");
+    EXPECT_EQ(bare.Entries()[1].title, "");
+}
+
+TEST(ChannelImport, ChannelsTheProgramReadsBackExactly)
+{
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(Playlist(), "/media/lists"));
+    struct Expect {
+        std::string group, description, name, address;
+    };
+    // Grouped in order of first appearance; labels moved to the description;
+    // '#' gone; tabs made blanks; a repeated name numbered; no name made up
+    // from the number; "Kids;Animation" under "Kids"; no group -> "Other".
+    const std::vector<Expect> expected = {
+        {"News, Weather", "Geo-blocked", "World 24", "http://stream.example/world/index.m3u8"},
+        {"Other", "Not 24/7, Geo-blocked", "Cartoon Time (720p)", "https://stream.example/kids.m3u8"},
+        {"Other", "", "World 24 (2)", "http://stream.example/world-copy"},
+        {"Other", "", "Channel 4", "http://stream.example/bare"},
+        {"Other", "", "Channel 5", "file:///media/lists/clips/local%20file.mp4"},
+        {"Music", "", "Hits 1", "http://stream.example/hits.ts"},
+        {"Music", "", "From Tvg Name", "rtmp://stream.example/live/tvg"},
+        {"Music", "", "Jazz Cafe", "udp://@239.1.1.1:1234"},
+        {"Kids", "", "Toon Town", "http://stream.example/toon"},
+        {"Sport", "", "Grouped Later", "http://stream.example/sport"},
+    };
+    const auto& channels = import.Channels();
+    ASSERT_EQ(channels.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(channels[i].group, expected[i].group);
+        EXPECT_EQ(channels[i].description, expected[i].description);
+        EXPECT_EQ(channels[i].name, expected[i].name);
+        EXPECT_EQ(channels[i].address, expected[i].address);
+    }
+    EXPECT_EQ(import.Groups(), (std::vector<std::string>{"News, Weather", "Other", "Music", "Kids", "Sport"}));
+
+    const std::string text = import.ChannelsTvText();
+    EXPECT_EQ(text.substr(0, 4), "10\r\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 41);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 41);
+
+    tv::ChannelTable table = tv::ChannelTable::Parse(text);
+    ASSERT_EQ(table.Count(), channels.size());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table[i].group, channels[i].group);
+        EXPECT_EQ(table[i].description, channels[i].description);
+        EXPECT_EQ(table[i].name, channels[i].name);
+        EXPECT_EQ(table.FindChannelByName(channels[i].name), static_cast<int>(i));
+    }
+}
+
+TEST(ChannelImport, FieldsThatWouldBreakTheListAreMadeSafe)
+{
+    std::string list = "#EXTM3U\n";
+    const std::string longName(300, 'n');
+    const std::string longAddress = "http://a/" + std::string(1100, 'x');
+    list += "#EXTINF:-1 group-title=\"  \",  [only a label]  \nhttp://a/1\n";
+    list += "#EXTINF:-1 group-title=\"G#roup\",   lead and trail   \nhttp://a/2\n";
+    list += "#EXTINF:-1," + longName + "\nhttp://a/3\n";
+    list += "#EXTINF:-1,Too long\n" + longAddress + "\n";
+    list += "#EXTINF:-1,\xc3\xa9" + std::string(98, 'e') + "\xc3\xa9\xc3\xa9\nhttp://a/4\n"; // cut inside a letter
+    list += "#EXTINF:-1,[unclosed label\nhttp://a/5\n";
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(list));
+    const auto& c = import.Channels();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].name, "Channel 1");
+    EXPECT_EQ(c[0].description, "only a label");
+    EXPECT_EQ(c[0].group, "Other");
+    EXPECT_EQ(c[1].name, "n" + std::string(99, 'n'));
+    EXPECT_EQ(c[2].name.size(), 100u);
+    EXPECT_EQ(c[2].name, "\xc3\xa9" + std::string(98, 'e'));
+    EXPECT_EQ(c[3].name, "[unclosed label");
+    EXPECT_EQ(c[4].group, "Group");
+    EXPECT_EQ(c[4].name, "lead and trail");
+    ASSERT_EQ(import.Warnings().size(), 1u);
+    EXPECT_NE(import.Warnings()[0].find("longer than 1024"), std::string::npos);
+
+    const tv::ChannelTable table = tv::ChannelTable::Parse(import.ChannelsTvText());
+    ASSERT_EQ(table.Count(), c.size());
+    for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(table[i].name, c[i].name);
+}
+
+TEST(ChannelImport, GroupsTheListWouldHideAreMovedForward)
+{
+    // "News" is part of "Business News", "Arts" of "Sport"+"Arts"... run together.
+    std::string list;
+    for (const char* group : {"Business News", "News", "Sports", "Sport", "Music"}) {
+        list += std::string("#EXTINF:-1 group-title=\"") + group + "\"," + group + " channel\nhttp://a/" + group + "\n";
+    }
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(list));
+    std::vector<tv::ChannelRecord> records = tv::ChannelTable::Parse(import.ChannelsTvText()).Records();
+    const tv::GroupList listed = tv::GroupList::Build(records);
+    EXPECT_EQ(listed.Count(), 5u);
+    EXPECT_EQ(import.Groups(), listed.Names());
+    for (const auto& record : records) EXPECT_EQ(listed.Names()[record.groupIndex], record.group);
+    EXPECT_TRUE(import.Warnings().empty());
+}
+
+TEST(ChannelImport, AtMostTheGroupsTheProgramLists)
+{
+    std::string list;
+    for (int i = 0; i < 300; ++i) list += "#EXTINF:-1 group-title=\"G" + std::to_string(1000 + i) + "\",C\nhttp://a/" + std::to_string(i) + "\n";
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(list));
+    EXPECT_EQ(import.Channels().size(), 300u);
+    EXPECT_EQ(import.Groups().size(), tv::GroupList::kMaxGroups);
+    EXPECT_EQ(import.Groups().back(), "Other");
+    EXPECT_EQ(import.Channels().back().group, "Other");
+}
+
+TEST(ChannelImport, SiteServesEveryChannel)
+{
+    TempFolder folder;
+    const tv::SiteFolder site(folder.Path() + "/site");
+    // A longer list imported earlier left files behind.
+    for (int n = 1; n <= 14; ++n) ASSERT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, n, "http://old/" + std::to_string(n)));
+    ASSERT_TRUE(site.WriteCatalogueFile(tv::kRadioStation, 14, "http://old/radio"));
+
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(Playlist(), "/media/lists"));
+    ASSERT_TRUE(import.WriteSite(site));
+
+    tv::Catalogue catalogue(site.BaseUrl());
+    catalogue.SetChannels(tv::ChannelTable::Parse(import.ChannelsTvText()));
+    for (const tv::ImportedChannel& channel : import.Channels()) {
+        EXPECT_EQ(catalogue.FetchChannelStream(channel.name), channel.address) << channel.name;
+    }
+    const std::string files = folder.Path() + "/site/kwb5/package0/";
+    struct stat st {};
+    EXPECT_EQ(ReadFile(files + "1.ch"), import.Channels()[0].address + "\r\n");
+    EXPECT_EQ(::stat((files + "10.ch").c_str(), &st), 0);
+    EXPECT_NE(::stat((files + "11.ch").c_str(), &st), 0);
+    EXPECT_NE(::stat((files + "14.ch").c_str(), &st), 0);
+    EXPECT_EQ(::stat((files + "14.rd").c_str(), &st), 0); // not ours to remove
+    EXPECT_EQ(::stat((folder.Path() + "/site/kwb5/help.html").c_str(), &st), 0);
+}
+
+TEST(ChannelImport, PackGetsTheListAndMissingGroupPictures)
+{
+    TempFolder folder;
+    const std::vector<std::uint8_t> logo = {'B', 'M', 1, 2, 3};
+    const std::vector<std::uint8_t> music = {'B', 'M', 9};
+    const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";
+    ASSERT_TRUE(skin::WritePack("kwb.int", {{"logo.bmp", logo}, {"Channels.TV", {old.begin(), old.end()}},
+                                            {"MUSIC.bmp", music}}));
+
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(Playlist()));
+    std::vector<std::string> drawn;
+    ASSERT_TRUE(import.UpdatePack("kwb.int", [&](std::string_view group) {
+        drawn.emplace_back(group);
+        return group == "Kids" ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>{'B', 'M', 7};
+    }));
+    // "Music" already has its picture (names match ignoring case), "Kids" got none.
+    EXPECT_EQ(drawn, (std::vector<std::string>{"News, Weather", "Other", "Kids", "Sport"}));
+
+    const auto index = skin::ReadPackIndex("kwb.int");
+    ASSERT_TRUE(index);
+    std::vector<std::string> names;
+    for (const auto& entry : index->entries) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"logo.bmp", "Channels.TV", "MUSIC.bmp", "News,Weather.bmp", "Other.bmp",
+                                               "Sport.bmp"}));
+    EXPECT_EQ(*skin::ReadPackEntryData(0, *index), logo);
+    EXPECT_EQ(*skin::ReadPackEntryData(2, *index), music);
+    EXPECT_EQ(skin::ReadPackText("channels.tv", *index), import.ChannelsTvText());
+    EXPECT_EQ(tv::ChannelTable::LoadChannelTable(*index).Count(), import.Channels().size());
+
+    // A pack that is not there is not made up.
+    std::string error;
+    EXPECT_FALSE(import.UpdatePack("missing.int", nullptr, &error));
+    EXPECT_FALSE(error.empty());
+}
