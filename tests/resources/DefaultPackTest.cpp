@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "resources/ClockDisplayLayout.h"
+#include "resources/ControlPanelLayout.h"
+#include "resources/RadioLayout.h"
 #include "resources/GroupPicture.h"
 #include "resources/Layouts.h"
 #include "resources/SkinColours.h"
@@ -192,6 +194,27 @@ TEST_F(DefaultPack, NoTintedPictureMeetsTheKeyColourAtAnyHue)
         ++checked;
     }
     EXPECT_GT(checked, 100) << "the skin should carry colour (accent, display) for the hue to act on";
+}
+
+// The windows sample a few background pixels as colours for other things: the
+// panel colour fills every other bar of the TV status strip and ends the
+// message box's gradient; the radio's skin colour ends every tooltip's
+// gradient behind black text. Those spots must carry the accent, or the
+// bars vanish into the strip and tooltips turn dark.
+TEST_F(DefaultPack, SampledSkinColoursAreTheAccent)
+{
+    const struct {
+        std::string_view background;
+        gfx::Point pixel;
+    } samples[] = {
+        {controlpanel::kLayout.background, controlpanel::kPanelColourPixel},
+        {radio::kLayout.background, radio::kSkinColourPixel},
+    };
+    for (const auto& s : samples) {
+        const gfx::Bitmap b = Picture(s.background);
+        EXPECT_EQ(b.GetPixel(s.pixel.x, s.pixel.y), kAccentColour)
+            << s.background << " at (" << s.pixel.x << ", " << s.pixel.y << ")";
+    }
 }
 
 // Glyph g of a strip is the cell at x = g * cell width; the display keys on

@@ -7,6 +7,16 @@
 
 namespace skingen {
 
+namespace {
+
+std::string Caption(const SkinPicture& p)
+{
+    return p.name + "  " + std::to_string(p.bitmap.Width()) + " x " + std::to_string(p.bitmap.Height()) +
+           (p.loading == resources::Loading::Plain ? "  plain" : "");
+}
+
+} // namespace
+
 gfx::Bitmap MakeContactSheet(const std::vector<SkinPicture>& pictures, const SkinStyle& style)
 {
     constexpr int kMargin = 16;
@@ -15,7 +25,7 @@ gfx::Bitmap MakeContactSheet(const std::vector<SkinPicture>& pictures, const Ski
     constexpr int kWidth = 1024 + 2 * kMargin;
     const gfx::Font& font = style.ButtonFont();
 
-    // Flow the pictures into rows, widest first within the given order's groups.
+    // Flow the pictures into rows in the order given.
     struct Placed {
         const SkinPicture* picture;
         gfx::Point at;
@@ -23,9 +33,7 @@ gfx::Bitmap MakeContactSheet(const std::vector<SkinPicture>& pictures, const Ski
     std::vector<Placed> placed;
     int x = kMargin, y = kMargin, rowHeight = 0;
     for (const SkinPicture& p : pictures) {
-        const std::string caption = p.name + "  " + std::to_string(p.bitmap.Width()) + " x " +
-                                    std::to_string(p.bitmap.Height());
-        const int w = std::max(p.bitmap.Width(), font.Measure(caption).cx);
+        const int w = std::max(p.bitmap.Width(), font.Measure(Caption(p)).cx);
         if (x > kMargin && x + w > kWidth - kMargin) {
             x = kMargin;
             y += rowHeight + kGap;
@@ -42,10 +50,7 @@ gfx::Bitmap MakeContactSheet(const std::vector<SkinPicture>& pictures, const Ski
     for (const Placed& pl : placed) {
         const gfx::Bitmap& b = pl.picture->bitmap;
         painter.BitBlt(pl.at.x, pl.at.y, b.Width(), b.Height(), b, 0, 0);
-        const std::string caption = pl.picture->name + "  " + std::to_string(b.Width()) + " x " +
-                                    std::to_string(b.Height()) +
-                                    (pl.picture->loading == resources::Loading::Plain ? "  plain" : "");
-        painter.DrawText(caption, gfx::Rect::FromSize(pl.at.x, pl.at.y + b.Height() + 1, kWidth, kCaption), font,
+        painter.DrawText(Caption(*pl.picture), gfx::Rect::FromSize(pl.at.x, pl.at.y + b.Height() + 1, kWidth, kCaption), font,
                          gfx::Rgb(236, 236, 236), gfx::kTextLeft | gfx::kTextSingleLine);
     }
     return sheet;

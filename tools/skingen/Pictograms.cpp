@@ -97,7 +97,7 @@ Shape Make(Kind kind, float cx, float cy, float s)
         return out;
     }
     case Kind::FullScreen: {
-        const float h = s / 2, l = s * 0.34f, t = s * 0.14f;
+        const float h = s / 2, l = s * 0.36f, t = s * 0.17f;
         Shape out = Union(Capsule(cx - h, cy - h, cx - h + l, cy - h, t), Capsule(cx - h, cy - h, cx - h, cy - h + l, t));
         out = Union(std::move(out),
                     Union(Capsule(cx + h, cy - h, cx + h - l, cy - h, t), Capsule(cx + h, cy - h, cx + h, cy - h + l, t)));

@@ -126,17 +126,19 @@ void SkinBuilder::DrawFace(ArtCanvas& c, const ControlLayout& control, const gfx
     } else if (is("logo.bmp") || is("stereologo.bmp")) {
         // A dark glass plate with the product name; on the TV panel it also says what resting on it does.
         s.Well(c, r, 7);
-        const bool tv = is("logo.bmp");
-        const gfx::Font& font = tv ? s.BrandFont() : s.TitleFont();
-        const int w = ArtCanvas::TextWidth("VANTORO", font, 2.0f) + (tv ? 34 : 22);
-        const float x = F(r.left) + (F(r.Width()) - F(w)) / 2;
-        s.Brand(c, x, F(r.top) + (tv ? 6 : 8), font);
-        if (tv) {
-            const gfx::Rect sub{r.left, r.bottom - 19, r.right, r.bottom - 6};
-            const int tw = ArtCanvas::TextWidth("TV CHANNELS", s.LabelFont(), 1.5f);
-            const float sx = F(sub.left) + (F(sub.Width()) - F(tw) - 12) / 2;
-            c.Text("TV CHANNELS", sx, F(sub.top), s.LabelFont(), Solid(palette::kAccent), 1.5f);
-            c.Fill(pg::Make(pg::Kind::ChevronDown, sx + F(tw) + 8, F(sub.top) + 6.5f, 7), Solid(palette::kAccent));
+        if (is("logo.bmp")) {
+            // Resting the pointer here opens the channel menu, so the plate reads as a selector.
+            const gfx::Rect top{r.left, r.top + 8, r.right, r.top + 30};
+            const int tw = ArtCanvas::TextWidth("TV CHANNELS", s.TitleFont(), 2.0f);
+            const float x = F(r.left) + (F(r.Width()) - F(tw) - 44) / 2;
+            s.Symbol(c, pg::Kind::List, x + 8, F(top.top) + 11, 13, palette::kAccent);
+            s.Label(c, "TV CHANNELS", x + 24, F(top.top) + 4, s.TitleFont(), palette::kWhite, 2.0f);
+            c.Fill(pg::Make(pg::Kind::ChevronDown, x + 24 + F(tw) + 12, F(top.top) + 11, 9), Solid(palette::kAccent));
+            s.LabelCentred(c, "POINT HERE FOR THE LIST", {r.left, r.bottom - 22, r.right, r.bottom - 10},
+                           s.LabelFont(), palette::kLabelDim, 1.5f);
+        } else {
+            const int w = ArtCanvas::TextWidth("VANTORO", s.TitleFont(), 2.0f) + 22;
+            s.Brand(c, F(r.left) + (F(r.Width()) - F(w)) / 2, F(r.top) + 8, s.TitleFont());
         }
     } else if (is("mychannels.bmp")) {
         // The top rows lie under the volume slider, so the face sits low.
@@ -157,7 +159,7 @@ void SkinBuilder::DrawFace(ArtCanvas& c, const ControlLayout& control, const gfx
         // A tile with its symbol above a small caption.
         s.PillButton(c, r, "", ButtonTone::Graphite, false, 8);
         const pg::Kind k = is("backtofullscreen.bmp") ? pg::Kind::FullScreen : pg::Kind::Controls;
-        s.Symbol(c, k, F(r.left) + F(r.Width()) / 2, F(r.top) + 12.5f, 11, palette::kWhite);
+        s.Symbol(c, k, F(r.left) + F(r.Width()) / 2, F(r.top) + 12.5f, 12, palette::kWhite);
         s.LabelCentred(c, control.label, {r.left, r.top + 20, r.right, r.bottom - 4}, s.LabelFont(),
                        palette::kWhite, 1.0f);
     } else if (is("minipanelchannels.bmp") || is("random.bmp") || is("albumtracks.bmp")) {
@@ -214,6 +216,18 @@ void SkinBuilder::ControlLabels(ArtCanvas& c, const WindowLayout& window) const
     }
 }
 
+void SkinBuilder::PowerLight(ArtCanvas& c, gfx::Point at) const
+{
+    // A short light bar in a slot at the panel's top edge. Its flat middle is
+    // where the panel colour is sampled, so the strips and the message box get the accent.
+    const float x = F(at.x), y = F(at.y);
+    m_style.Well(c, {at.x - 14, at.y - 3, at.x + 15, at.y + 3}, 2.5f);
+    c.Shadow(RoundBox(x - 11, y - 1, x + 12, y + 2, 1), 3, 0.45f, palette::kAccent);
+    c.Fill(RoundBox(x - 12, y - 1, x + 13, y + 2, 1.5f), Solid(palette::kAccent));
+    c.Fill(RoundBox(x - 9, y - 1, x + 10, y, 0.5f), Solid(palette::kAccentLight), 0.6f);
+    c.Fill(RoundBox(x - 2, y, x + 3, y + 1, 0), Solid(palette::kAccent));
+}
+
 void SkinBuilder::ModeLamps(ArtCanvas& c, bool stereo) const
 {
     // Which page is showing; the other panel shows the other lamp lit.
@@ -243,11 +257,11 @@ ArtCanvas SkinBuilder::BottomBar() const
     const gfx::Size size = resources::bottombar::kLayout.size;
     ArtCanvas c(size.cx, size.cy);
     m_style.Panel(c, Full(size), 7, 12);
-    // Vents across the middle.
-    for (int i = 0; i < 24; ++i) {
-        const float x = 368 + F(i) * 12;
-        c.Fill(RoundBox(x, 10, x + 7, 12, 1), Solid(Grey(10)), 0.85f);
-        c.Fill(RoundBox(x, 12, x + 7, 13, 0.5f), Solid(palette::kWhite), 0.10f);
+    // A grip in the middle, where the bar brings hidden controls back.
+    for (int i = -3; i <= 3; ++i) {
+        const float x = F(size.cx) / 2 + F(i) * 6;
+        c.Fill(RoundBox(x - 1, 8, x + 1, 17, 1), Solid(Grey(12)), 0.8f);
+        c.Fill(RoundBox(x + 1, 8, x + 2, 17, 0.5f), Solid(palette::kWhite), 0.12f);
     }
     m_style.Label(c, "INTERNET TV", 18, 8, m_style.LabelFont(), palette::kLabelDim, 2.0f);
     const int w = ArtCanvas::TextWidth("RADIO   CD PLAYER", m_style.LabelFont(), 2.0f);
@@ -261,6 +275,7 @@ ArtCanvas SkinBuilder::ControlPanel() const
     const WindowLayout& w = cp::kLayout;
     ArtCanvas c(w.size.cx, w.size.cy);
     m_style.Panel(c, Full(w.size), 9, 21);
+    PowerLight(c, cp::kPanelColourPixel);
 
     // Left: presets over the channel plate.
     m_style.Label(c, "PRESETS", 36, 27, m_style.LabelFont(), palette::kLabel, 1.5f);
@@ -270,7 +285,7 @@ ArtCanvas SkinBuilder::ControlPanel() const
     const gfx::Rect controls = Control(w, cp::kControls).rect;
     m_style.Label(c, "PLAYER", F(controls.left - 8 - ArtCanvas::TextWidth("PLAYER", m_style.LabelFont(), 1)),
                   F(controls.top + 10), m_style.LabelFont(), palette::kLabel);
-    m_style.Label(c, "VIEW", F(controls.left - 8 - ArtCanvas::TextWidth("VIEW", m_style.LabelFont(), 1)),
+    m_style.Label(c, "BAR", F(controls.left - 8 - ArtCanvas::TextWidth("BAR", m_style.LabelFont(), 1)),
                   F(controls.top + 22), m_style.LabelFont(), palette::kLabelDim);
     const gfx::Rect volume = Control(w, cp::kVolumeSlider).rect;
     const gfx::Rect hue = Control(w, cp::kHueSlider).rect;
@@ -298,18 +313,16 @@ ArtCanvas SkinBuilder::StereoControlPanel() const
     const WindowLayout& w = sp::kLayout;
     ArtCanvas c(w.size.cx, w.size.cy);
     m_style.Panel(c, Full(w.size), 9, 22);
+    PowerLight(c, resources::controlpanel::kPanelColourPixel);
 
     m_style.Label(c, "STEREO", 26, 14, m_style.TitleFont(), palette::kLabel, 2.0f);
     m_style.Label(c, "RADIO  /  CD  /  EQUALIZER", 26, 30, m_style.LabelFont(), palette::kLabelDim, 1.0f);
-    m_style.Grille(c, {24, 84, 560, 132}, 2);
+    m_style.Grille(c, {24, 84, 790, 132}, 2);
 
     const gfx::Rect slider = Control(w, sp::kColourSlider).rect;
     const gfx::Point p = AboveSlider(slider, 12);
     m_style.Label(c, "COLOUR", F(p.x), F(p.y), m_style.LabelFont(), palette::kLabel, 1.5f);
     ModeLamps(c, true);
-    m_style.Well(c, {577, 84, 790, 132}, 6);
-    m_style.LabelCentred(c, "VOLUME ON EACH PLAYER", {577, 84, 790, 132}, m_style.LabelFont(), palette::kLabelDim,
-                         1.0f);
 
     m_style.VerticalDivider(c, 806, 14, 130);
     m_style.Brand(c, 830, 78, m_style.BrandFont());
@@ -392,8 +405,9 @@ ArtCanvas SkinBuilder::Equalizer() const
                F(glass.top), 0.08f, F(glass.top) + 20, 0.0f);
 
     m_style.VerticalDivider(c, glass.right + 12, 10, 64);
-    m_style.Brand(c, F(glass.right + 34), 14, m_style.BrandFont());
-    m_style.Label(c, "STEREO SYSTEM", F(glass.right + 70), 44, m_style.LabelFont(), palette::kLabelDim, 2.5f);
+    m_style.Lamp(c, F(glass.right + 36), 27, 4, true);
+    m_style.Label(c, "STEREO", F(glass.right + 50), 18, m_style.BrandFont(), palette::kLabel, 3.0f);
+    m_style.Label(c, "SPECTRUM DISPLAY", F(glass.right + 52), 46, m_style.LabelFont(), palette::kLabelDim, 2.0f);
     return c;
 }
 
@@ -446,7 +460,7 @@ ArtCanvas SkinBuilder::Radio() const
     ControlLabels(c, w);
 
     m_style.Label(c, "INTERNET RADIO", 320, 16, m_style.TitleFont(), palette::kLabel, 2.0f);
-    m_style.Label(c, "STATIONS FROM FIVE COUNTRIES", 322, 32, m_style.LabelFont(), palette::kLabelDim, 1.0f);
+    m_style.Label(c, "STATIONS AROUND THE WORLD", 322, 32, m_style.LabelFont(), palette::kLabelDim, 1.0f);
 
     const gfx::Rect stop = Control(w, rd::kStop).rect;
     m_style.LabelCentred(c, "STOP", {stop.left - 10, stop.bottom + 3, stop.right + 10, stop.bottom + 13},
@@ -460,7 +474,7 @@ ArtCanvas SkinBuilder::Radio() const
     const gfx::Rect dial{730, 14, 1006, 76};
     m_style.Well(c, dial, 6);
     c.Fill(RoundBox(F(dial.left) + 2, F(dial.top) + 2, F(dial.right) - 2, F(dial.bottom) - 2, 4), Solid(Grey(10)));
-    const char* marks[] = {"CA", "BR", "NO", "JP", "KE"};
+    const char* marks[] = {"49", "41", "31", "25", "19"};
     for (int i = 0; i <= 40; ++i) {
         const float x = F(dial.left + 18) + F(i) * F(dial.Width() - 36) / 40;
         const bool major = i % 10 == 0;
@@ -473,6 +487,7 @@ ArtCanvas SkinBuilder::Radio() const
         c.TextCentred(marks[i], {static_cast<int>(x) - 15, dial.top + 10, static_cast<int>(x) + 15, dial.top + 24},
                       m_style.LabelFont(), Solid(Grey(170)), 1.0f);
     }
+    c.Text("M", F(dial.right - 13), F(dial.bottom - 16), m_style.LabelFont(), Solid(Grey(120)));
     const float needle = F(dial.left + 18) + 0.62f * F(dial.Width() - 36);
     c.Shadow(RoundBox(needle - 1, F(dial.top) + 6, needle + 1, F(dial.bottom) - 6, 1), 3, 0.5f, palette::kAccent);
     c.Fill(RoundBox(needle - 1, F(dial.top) + 6, needle + 1, F(dial.bottom) - 6, 1), Solid(palette::kAccent));
@@ -490,9 +505,9 @@ ArtCanvas SkinBuilder::Radio() const
     const gfx::Rect browser = Control(w, rd::kBrowser).rect;
     const gfx::Rect go = Control(w, rd::kGo).rect;
     m_style.Label(c, "WEB", F(browser.left + 4), F(browser.top - 14), m_style.LabelFont(), palette::kLabelDim, 1.5f);
-    m_style.Well(c, {browser.right + 14, go.top + 2, go.left - 10, go.bottom - 2}, 5);
-    m_style.Label(c, "TYPE A QUERY, THEN SEARCH", F(browser.right + 26), F(go.top + go.Height() / 2 - 4),
-                  m_style.LabelFont(), palette::kLabelDim, 1.0f);
+    const int cw = ArtCanvas::TextWidth("SEARCH THE WEB", m_style.LabelFont(), 1.5f);
+    m_style.Label(c, "SEARCH THE WEB", F(go.left - 12 - cw), F(go.top + go.Height() / 2 - 4), m_style.LabelFont(),
+                  palette::kLabelDim, 1.5f);
     m_style.Brand(c, 790, 222, m_style.TitleFont());
     m_style.Label(c, "RADIO", 916, 225, m_style.LabelFont(), palette::kAccent, 2.0f);
     return c;
@@ -613,8 +628,6 @@ ArtCanvas SkinBuilder::ClockPane() const
     c.Fill(Ring(dx, dy, 9, 2.2f), ink);
     c.Fill(Circle(dx, dy, 2.2f), ink);
     c.Text("CD", dx + 15, dy - 5, legend, ink, 1.0f);
-    c.Text("AUDIO", F(cd::kTrackCount.tens.x - 72), F(cd::kTrackCount.tens.y + 6), legend, Solid(palette::kLcdShade),
-           1.0f);
     return c;
 }
 
@@ -768,12 +781,12 @@ void SkinBuilder::GroupPictures()
         c.FillFade(RoundBox(0, 0, F(size.cx), F(size.cy) / 2, 0), palette::kWhite, 0, 0.18f, F(size.cy) / 2, 0.02f);
         c.Fill(Subtract(RoundBox(0, 0, F(size.cx), F(size.cy), 0), RoundBox(1, 1, F(size.cx) - 1, F(size.cy) - 1, 0)),
                Solid(Mix(base, palette::kBlack, 0.55f)));
-        const Shape symbol = GroupSymbol(g.symbol, 11, 12, 13);
+        const Shape symbol = GroupSymbol(g.symbol, 12, 15, 15);
         c.Shadow(Shift(symbol, 0, 1), 1, 0.4f);
         c.Fill(symbol, Solid(palette::kWhite));
-        c.TextCentred(g.caption, {20, 6, size.cx - 2, 18}, m_style.TinyFont(), Solid(palette::kBlack), 0.5f, 0.4f);
-        c.TextCentred(g.caption, {20, 5, size.cx - 2, 17}, m_style.TinyFont(), Solid(palette::kWhite), 0.5f);
-        c.Fill(RoundBox(20, 21, F(size.cx) - 4, 23, 1), Solid(palette::kWhite), 0.55f);
+        const gfx::Rect text{22, 0, size.cx - 2, size.cy};
+        c.TextCentred(g.caption, text.Offset(0, 1), m_style.TinyFont(), Solid(palette::kBlack), 0, 0.45f);
+        c.TextCentred(g.caption, text, m_style.TinyFont(), Solid(palette::kWhite), 0);
         Add(resources::GroupPictureName(g.group), c, Loading::Plain);
     }
 }

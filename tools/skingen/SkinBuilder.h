@@ -44,6 +44,7 @@ private:
     // Labels beside the self-drawn check boxes and above sliders.
     void ControlLabels(ArtCanvas& c, const resources::WindowLayout& window) const;
     void ModeLamps(ArtCanvas& c, bool stereo) const;
+    void PowerLight(ArtCanvas& c, gfx::Point at) const;
 
     ArtCanvas StatusStrip(gfx::Size size, gfx::Point barOrigin, gfx::Size barSize, int step, int bars,
                           bool withSymbol) const;

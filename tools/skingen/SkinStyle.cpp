@@ -163,9 +163,10 @@ void SkinStyle::PillButton(ArtCanvas& c, const gfx::Rect& r, std::string_view la
         Lamp(c, lx, mid, lr, true);
         text.left = static_cast<int>(lx + lr + 2);
     }
-    const Rgbf ink = palette::kWhite;
-    c.TextCentred(label, text.Offset(0, 1), m_button, Solid(palette::kBlack), 1.0f, 0.6f);
-    c.TextCentred(label, text, m_button, Solid(ink), 1.0f);
+    const gfx::Font& font = r.Height() >= 36 ? m_title : m_button;
+    const float tracking = r.Height() >= 36 ? 2.0f : 1.0f;
+    c.TextCentred(label, text.Offset(0, 1), font, Solid(palette::kBlack), tracking, 0.6f);
+    c.TextCentred(label, text, font, Solid(palette::kWhite), tracking);
 }
 
 void SkinStyle::PillButtonWithSymbol(ArtCanvas& c, const gfx::Rect& r, std::string_view label,
@@ -216,10 +217,13 @@ void SkinStyle::Lamp(ArtCanvas& c, float cx, float cy, float radius, bool lit) c
 
 void SkinStyle::Grille(ArtCanvas& c, const gfx::Rect& r, unsigned) const
 {
+    // A perforated sheet set into a shallow recess.
     Well(c, r, 5);
+    const gfx::Rect sheet = r.Inflate(-2, -2);
+    c.Fill(BoxOf(sheet, 4), VerticalGradient(F(sheet.top), Grey(50), F(sheet.bottom), Grey(36)));
     const float pitch = 5.0f;
-    const float hole = 1.45f;
-    const gfx::Rect inner = r.Inflate(-5, -4);
+    const float hole = 1.55f;
+    const gfx::Rect inner = r.Inflate(-6, -5);
     const int cols = static_cast<int>(F(inner.Width()) / pitch);
     const int rows = static_cast<int>(F(inner.Height()) / (pitch * 0.866f));
     const float x0 = F(inner.left) + (F(inner.Width()) - F(cols - 1) * pitch) / 2;
@@ -229,9 +233,11 @@ void SkinStyle::Grille(ArtCanvas& c, const gfx::Rect& r, unsigned) const
             const float x = x0 + F(col) * pitch + ((row & 1) ? pitch / 2 : 0);
             const float y = y0 + F(row) * pitch * 0.866f;
             if (x > F(inner.right) - 1) continue;
-            c.Fill(Circle(x, y + 0.6f, hole), Solid(Grey(58)));
-            c.Fill(Circle(x, y, hole), Solid(Grey(4)));
+            c.Fill(Circle(x + 0.3f, y + 0.7f, hole), Solid(Grey(84)));
+            c.Fill(Circle(x, y, hole), Solid(Grey(3)));
         }
+    // Shade the sheet's top under the recess edge.
+    c.FillFade(BoxOf(sheet, 4), palette::kBlack, F(sheet.top), 0.35f, F(sheet.top) + 6, 0.0f);
 }
 
 int SkinStyle::Brand(ArtCanvas& c, float x, float y, const gfx::Font& font) const

@@ -23,10 +23,10 @@ inline constexpr Rgbf kBlack = Grey(0);
 inline constexpr Rgbf kAccent = {255, 125, 0};
 inline constexpr Rgbf kAccentLight = {255, 172, 80};
 inline constexpr Rgbf kAccentDeep = {196, 82, 0};
-inline constexpr Rgbf kLcd = {112, 204, 174};
-inline constexpr Rgbf kLcdShade = {94, 184, 156};
-inline constexpr Rgbf kLcdGhost = {101, 190, 161};
-inline constexpr Rgbf kLcdInk = {14, 44, 40};
+inline constexpr Rgbf kLcd = {96, 198, 170};
+inline constexpr Rgbf kLcdShade = {78, 176, 150};
+inline constexpr Rgbf kLcdGhost = {87, 187, 160};
+inline constexpr Rgbf kLcdInk = {10, 40, 38};
 inline constexpr Rgbf kSlotUnlit = Grey(46);
 } // namespace palette
 

@@ -3,7 +3,9 @@
 //   skingen --out <pack>            write the pack (pictures, channel lists)
 //   skingen --sheet <file.png>      also write a contact sheet of every picture
 //   skingen --picture <name> <png>  also write one picture at 1:1
+//   skingen --hue <0..360>          show the review pictures as that interface hue tints them
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "SkinStyle.h"
 #include "platform/gfx/Picture.h"
 #include "skin/BmpFile.h"
+#include "skin/HueTint.h"
 #include "skin/PackWriter.h"
 
 namespace {
@@ -29,11 +32,28 @@ int Usage()
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The picture as a window shows it at that hue setting.
+gfx::Bitmap Tinted(const skingen::SkinPicture& p, int hue)
+{
+    gfx::Bitmap b = p.bitmap;
+    if (p.loading != resources::Loading::Tinted || hue == skin::kNeutralHue) return b;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            const gfx::Colour c = b.GetPixel(x, y);
+            const skin::Rgb8 t = skin::RotateHue(static_cast<std::uint8_t>(gfx::RedOf(c)),
+                                                 static_cast<std::uint8_t>(gfx::GreenOf(c)),
+                                                 static_cast<std::uint8_t>(gfx::BlueOf(c)), hue);
+            b.SetPixel(x, y, gfx::Rgb(t.r, t.g, t.b));
+        }
+    return b;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string packPath, sheetPath;
+    int hue = skin::kNeutralHue;
     std::vector<std::pair<std::string, std::string>> singles;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -41,6 +61,9 @@ int main(int argc, char** argv)
             packPath = argv[++i];
         } else if (arg == "--sheet" && i + 1 < argc) {
             sheetPath = argv[++i];
+        } else if (arg == "--hue" && i + 1 < argc) {
+            hue = std::atoi(argv[++i]);
+            if (hue < 0 || hue > 360) return Usage();
         } else if (arg == "--picture" && i + 2 < argc) {
             singles.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
@@ -70,13 +93,16 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!sheetPath.empty() && !gfx::WritePng(skingen::MakeContactSheet(pictures, style), sheetPath)) {
+    // The review pictures show the hue asked for; the pack always holds the pictures as drawn.
+    std::vector<skingen::SkinPicture> shown = pictures;
+    for (skingen::SkinPicture& p : shown) p.bitmap = Tinted(p, hue);
+    if (!sheetPath.empty() && !gfx::WritePng(skingen::MakeContactSheet(shown, style), sheetPath)) {
         std::fprintf(stderr, "skingen: cannot write %s\n", sheetPath.c_str());
         return 1;
     }
     for (const auto& [name, path] : singles) {
         const skingen::SkinPicture* found = nullptr;
-        for (const skingen::SkinPicture& p : pictures)
+        for (const skingen::SkinPicture& p : shown)
             if (p.name == name) found = &p;
         if (!found) {
             std::fprintf(stderr, "skingen: the skin has no picture named %s\n", name.c_str());
