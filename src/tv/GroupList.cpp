@@ -1,5 +1,7 @@
 #include "tv/GroupList.h"
 
+#include "resources/GroupPicture.h"
+
 namespace tv {
 
 GroupList GroupList::Build(std::vector<ChannelRecord>& records)
@@ -25,11 +27,7 @@ int GroupList::Find(std::string_view group) const
 
 std::string GroupList::PictureName(std::string_view group)
 {
-    std::string name;
-    for (const char c : group) {
-        if (c != ' ') name += c;
-    }
-    return name + ".bmp";
+    return resources::GroupPictureName(group);
 }
 
 } // namespace tv

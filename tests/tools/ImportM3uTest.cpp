@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/TempFolder.h"
+#include "skin/InterfacePack.h"
+#include "skin/PackWriter.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& data)
+{
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+// Runs the built vantoro-pack in the current folder, no shell in between.
+Outcome RunPackTool(std::vector<std::string> args)
+{
+    const char* tools = std::getenv("VANTORO_TOOLS_DIR");
+    if (!tools) {
+        ADD_FAILURE() << "VANTORO_TOOLS_DIR is not set; run the tests through ctest";
+        return {};
+    }
+    args.insert(args.begin(), std::string(tools) + "/vantoro-pack");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return {};
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    Outcome o;
+    o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    o.out = ReadFile("out.txt");
+    o.err = ReadFile("err.txt");
+    return o;
+}
+
+const std::vector<std::uint8_t> kLogo = {'B', 'M', 0, 1, 2, 3};
+
+void WriteStartPack()
+{
+    const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";
+    ASSERT_TRUE(skin::WritePack("kwb.int", {{"logo.bmp", kLogo}, {"channels.tv", {old.begin(), old.end()}}}));
+}
+
+} // namespace
+
+TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
+{
+    TempFolder folder;
+    WriteStartPack();
+    WriteFile("list.m3u",
+              "#EXTM3U\r\n"
+              "#EXTINF:-1 tvg-id=\"a\" tvg-logo=\"http://l.example/x,y.png\" group-title=\"News, Weather\",Globe 24 [Geo-blocked]\r\n"
+              "#EXTVLCOPT:http-referrer=http://ref.example/\r\n"
+              "http://s.example/globe.m3u8\r\n"
+              "\r\n"
+              "#EXTINF:-1 tvg-id=\"b\",Nameless Group\r\n"
+              "http://s.example/other.m3u8\r\n"
+              "#EXTINF:-1 group-title=\"News, Weather\",Rain Radar [Not 24/7]\r\n"
+              "http://s.example/rain.m3u8\r\n");
+
+    const Outcome o = RunPackTool({"import-m3u", "list.m3u", "--pack", "kwb.int", "--site", "my site"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(o.out.find("3 channels in 2 groups"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("site_base = file://" + folder.Path() + "/my%20site/\n"), std::string::npos) << o.out;
+
+    const auto index = skin::ReadPackIndex("kwb.int");
+    ASSERT_TRUE(index);
+    EXPECT_EQ(skin::ReadPackText("channels.tv", *index),
+              "3\r\n"
+              "News, Weather\r\nGeo-blocked\r\n0\r\nGlobe 24\r\n"
+              "News, Weather\r\nNot 24/7\r\n0\r\nRain Radar\r\n"
+              "Other\r\n\r\n0\r\nNameless Group\r\n");
+    EXPECT_EQ(*skin::ReadPackEntryData(skin::FindPackEntry("logo.bmp", *index), *index), kLogo);
+
+    EXPECT_EQ(ReadFile("my site/kwb5/package0/1.ch"), "http://s.example/globe.m3u8\r\n");
+    EXPECT_EQ(ReadFile("my site/kwb5/package0/2.ch"), "http://s.example/rain.m3u8\r\n");
+    EXPECT_EQ(ReadFile("my site/kwb5/package0/3.ch"), "http://s.example/other.m3u8\r\n");
+    EXPECT_NE(ReadFile("my site/kwb5/help.html").find("id=\"tvcontrolhelp\""), std::string::npos);
+}
+
+TEST(ImportM3u, MistakesLeaveThePackAlone)
+{
+    TempFolder folder;
+    WriteStartPack();
+    const std::string before = ReadFile("kwb.int");
+    WriteFile("empty.m3u", "#EXTM3U\r\n#EXTINF:-1,No address\r\n");
+    WriteFile("one.m3u", "http://s.example/1\n");
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"import-m3u"}, 2, "give the playlist"},
+        {{"import-m3u", "one.m3u", "--site", "s"}, 2, "--pack"},
+        {{"import-m3u", "one.m3u", "--pack", "kwb.int"}, 2, "--site"},
+        {{"import-m3u", "one.m3u", "--pack"}, 2, "needs a value"},
+        {{"import-m3u", "one.m3u", "two.m3u", "--pack", "kwb.int", "--site", "s"}, 2, "one playlist"},
+        {{"import-m3u", "one.m3u", "--hue", "3", "--pack", "kwb.int", "--site", "s"}, 2, "unknown option"},
+        {{"import-m3u", "missing.m3u", "--pack", "kwb.int", "--site", "s"}, 1, "cannot read"},
+        {{"import-m3u", "empty.m3u", "--pack", "kwb.int", "--site", "s"}, 1, "no channels"},
+        {{"import-m3u", "one.m3u", "--pack", "nopack.int", "--site", "s"}, 1, "nopack.int"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+        const Outcome o = RunPackTool(c.args);
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(ReadFile("kwb.int"), before);
+    }
+    EXPECT_NE(::access("s", F_OK), 0) << "no site is written when the import fails";
+}
