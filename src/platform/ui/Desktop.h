@@ -1,0 +1,200 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/InputEvent.h"
+#include "platform/ui/Key.h"
+#include "platform/ui/Presenter.h"
+
+namespace ui {
+
+class Window;
+
+// How a modal loop treats the other windows.
+enum class ModalMode {
+    // As a dialog: the window's owner (its top-level window) is disabled
+    // while the loop runs; every other window keeps working.
+    DisableOwner,
+    // Only the modal window's tree and the top-level windows it owns get
+    // input (a menu being tracked, a box that must be answered first).
+    Exclusive,
+};
+
+// The window manager and event loop of one application: it owns the list of
+// top-level windows, routes input, runs timers and posted tasks, paints when
+// idle and hands the composed pictures to its presenter. One per
+// application; tests build a fresh one per case. Outlives none of the
+// threads that Post to it: stop them before destroying it.
+//
+// A program runs like this:
+//     ui::SteadyClock clock;
+//     present::SdlPresenter screen;           // or present::HeadlessPresenter
+//     ui::Desktop desktop(screen, clock);
+//     MainWindow main;
+//     main.Create(desktop, {.rect = {...}, .taskbar = true});
+//     int result = main.RunModal();           // until main.EndModal(kIdOk)
+class Desktop {
+public:
+    Desktop(Presenter& presenter, Clock& clock);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    Presenter& GetPresenter() { return m_presenter; }
+    Clock& GetClock() { return m_clock; }
+    gfx::Size ScreenSize() const { return m_presenter.ScreenSize(); }
+
+    // --- Windows ----------------------------------------------------------
+    // Top-level windows, bottom first; top-most ones come last.
+    const std::vector<Window*>& TopLevels() const { return m_topLevels; }
+    // The deepest shown, enabled window under a screen point, searching the
+    // shown, not minimised top-level windows from the top. Disabled top-level
+    // windows are found (they cover what is under them) but get no input.
+    Window* WindowFromPoint(gfx::Point screen) const;
+    // The top-level window last clicked or activated; nullptr when none of
+    // ours has the focus.
+    Window* ActiveWindow() const { return m_active; }
+    Window* FocusWindow() const { return m_focus; }
+    Window* CaptureWindow() const { return m_capture; }
+    Window* HoverWindow() const { return m_hover; }
+
+    // --- Pointer and keyboard --------------------------------------------
+    gfx::Point CursorPos() const { return m_cursorPos; }
+    KeyModifiers Modifiers() const { return m_modifiers; }
+    bool IsButtonDown(MouseButton button) const;
+    // The filter sees every key press before any window; returning true
+    // consumes it.
+    using KeyFilter = std::function<bool(const KeyEvent&)>;
+    void SetKeyFilter(KeyFilter filter) { m_keyFilter = std::move(filter); }
+
+    // --- Cursors ----------------------------------------------------------
+    // Adds a cursor drawn by the program. The colour key of the skin pictures
+    // is not special here: fully transparent pixels are the ones whose alpha
+    // byte is 0. A null picture gives the arrow.
+    CursorId RegisterCursor(const gfx::Bitmap& picture, gfx::Point hotSpot);
+    void SetCursor(CursorId cursor);
+    CursorId CurrentCursor() const { return m_cursor; }
+
+    // --- Loop -------------------------------------------------------------
+    // Queues a task for the UI thread and wakes the loop. Safe from any thread.
+    void Post(std::function<void()> task);
+    // Runs `window` modally until EndModal(window, result) and returns the
+    // result (kModalFailed when the window is not a live window, already
+    // runs a loop, or is destroyed meanwhile). Loops nest; each returns its
+    // own result. The window is shown and activated on entry, hidden on exit.
+    // Under a manual clock the loop jumps to the next timer instead of waiting.
+    int RunModal(Window& window, ModalMode mode = ModalMode::DisableOwner);
+    bool EndModal(Window& window, int result);
+    int ModalDepth() const { return static_cast<int>(m_frames.size()); }
+    // Handles everything already queued (tasks, input, due timers) without
+    // waiting, then paints. What tests call after injecting input.
+    void Pump();
+    // Paints every window with pending changes and presents them.
+    void PaintAll();
+
+private:
+    friend class Window;
+
+    struct Timer {
+        Window* window;
+        int id;
+        Millis period;
+        Millis due;
+        std::uint64_t order;
+    };
+    struct ModalFrame {
+        Window* window;
+        ModalMode mode;
+        bool done = false;
+        int result = kModalFailedValue;
+        Window* disabledOwner = nullptr;
+        static constexpr int kModalFailedValue = -1;
+    };
+    struct Drag {
+        Window* window = nullptr;
+        gfx::Point startCursor{};
+        gfx::Rect startRect{};
+    };
+
+    // Called by Window.
+    SurfaceId AddTopLevel(Window& w);
+    void RemoveTopLevel(Window& w);
+    void RaiseTopLevel(Window& w);
+    void LowerTopLevel(Window& w);
+    void SyncStacking();
+    void Forget(Window& w);
+    void OnTreeChanged() { ++m_treeGeneration; }
+    void RequestPaint() { m_paintPending = true; }
+    void SetTimer(Window& w, int id, int periodMs);
+    void KillTimer(Window& w, int id);
+    bool HasTimer(const Window& w, int id) const;
+    void SetCaptureTo(Window* w, bool implicit);
+    void SetFocusTo(Window* w);
+    void ActivateTopLevel(Window* w, bool fromPresenter);
+    void BeginDrag(Window& w);
+    void PaintTopLevel(Window& tl);
+    void HoverChanged(Window& hidden);
+
+    // Loop steps.
+    bool RunPostedTasks();
+    bool FireOneDueTimer();
+    std::optional<Millis> NextTimerDue() const;
+    void ProcessPending(const ModalFrame* frame);
+    void WaitForInput();
+    void DriveManualClock(Millis target);
+    void Dispatch(const InputEvent& e);
+    void OnMouseMove(gfx::Point p);
+    void OnMouseDown(gfx::Point p, MouseButton button);
+    void OnMouseUp(gfx::Point p, MouseButton button);
+    void OnKey(const KeyEvent& key);
+    void UpdateHover(Window* over);
+    void UpdateCursor(Window* over);
+    Window* InputTarget(gfx::Point p) const;
+    bool AcceptsInput(const Window& topLevel) const;
+    Window* FindSurface(SurfaceId id) const;
+
+    Presenter& m_presenter;
+    Clock& m_clock;
+
+    std::vector<Window*> m_topLevels;
+    SurfaceId m_nextSurface = 1;
+    std::uint64_t m_treeGeneration = 0;
+    bool m_paintPending = false;
+
+    std::vector<Timer> m_timers;
+    std::uint64_t m_timerOrder = 0;
+
+    std::mutex m_postMutex;
+    std::deque<std::function<void()>> m_posted;
+
+    std::deque<InputEvent> m_events;
+    std::vector<ModalFrame*> m_frames;
+
+    Window* m_capture = nullptr;
+    bool m_captureImplicit = false;
+    Window* m_hover = nullptr;
+    Window* m_active = nullptr;
+    Window* m_focus = nullptr;
+    Drag m_drag;
+    gfx::Point m_cursorPos{-1, -1};
+    KeyModifiers m_modifiers{};
+    unsigned m_buttons = 0;
+    // For telling a double click from two clicks.
+    Window* m_lastDownWindow = nullptr;
+    Millis m_lastDownTime = 0;
+    gfx::Point m_lastDownPos{};
+    bool m_lastDownWasDouble = false;
+
+    KeyFilter m_keyFilter;
+    CursorId m_cursor = CursorId::Arrow;
+    int m_nextCursor = static_cast<int>(CursorId::FirstCustom);
+};
+
+} // namespace ui
