@@ -1,0 +1,644 @@
+#include "platform/media/MediaPlayer.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/media/StreamUrlPolicy.h"
+
+namespace media {
+namespace {
+
+// The engine's received media time is turned into packets at this rate: about
+// one packet per video frame, the size of the packets the tick was made for.
+constexpr double kPacketsPerSecond = 25.0;
+// The first reading of a stream counts from its start, but a live stream with
+// an unknown start could claim hours; its first credit is capped.
+constexpr double kMaxFirstCredit = 60.0;
+// Events handled in one go before the rest is left to a fresh task, so a flood
+// from the engine never holds the UI thread.
+constexpr int kEventsPerDrain = 256;
+// A picture larger than this on either side is a caller's mistake.
+constexpr int kMaxRenderSide = 8192;
+
+enum ObservedProperty : std::uint64_t {
+    kPausedForCache = 1,
+    kPause,
+    kStartTime,
+    kCacheTime,
+    kVideoConfigured,
+};
+
+bool FlagOf(const mpv_event_property& p)
+{
+    return p.format == MPV_FORMAT_FLAG && p.data && *static_cast<int*>(p.data) != 0;
+}
+
+bool DoubleOf(const mpv_event_property& p, double& value)
+{
+    if (p.format != MPV_FORMAT_DOUBLE || !p.data) return false;
+    value = *static_cast<double*>(p.data);
+    return std::isfinite(value);
+}
+
+// The playlist entry id the engine gives in its answer to "loadfile".
+bool EntryIdOf(const mpv_node& result, std::int64_t& id)
+{
+    if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return false;
+    const mpv_node_list& map = *result.u.list;
+    for (int i = 0; i < map.num; ++i) {
+        if (map.keys && map.keys[i] && std::strcmp(map.keys[i], "playlist_entry_id") == 0 &&
+            map.values[i].format == MPV_FORMAT_INT64) {
+            id = map.values[i].u.int64;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string EngineError(const char* what, int code)
+{
+    return std::string(what) + " (" + mpv_error_string(code) + ").";
+}
+
+} // namespace
+
+// What the engine's threads may touch: they hold it by raw pointer until the
+// engine is gone, and every task they post keeps it alive by a shared pointer,
+// so a late task finds `alive` false instead of a destroyed player.
+struct MediaPlayer::Shared : std::enable_shared_from_this<MediaPlayer::Shared> {
+    Poster poster;
+    MediaPlayer* owner = nullptr; // read on the UI thread only, while alive
+    std::atomic<bool> alive{true};
+    std::atomic<bool> eventsPending{false};
+    std::atomic<bool> framePending{false};
+};
+
+std::unique_ptr<MediaPlayer> MediaPlayer::Create(Poster poster, const Options& options, std::string& error)
+{
+    error.clear();
+    if (!poster) {
+        error = "The media player needs a way to reach the user interface thread.";
+        return nullptr;
+    }
+    mpv_handle* handle = mpv_create();
+    if (!handle) {
+        error = "The media engine could not be started.";
+        return nullptr;
+    }
+    auto fail = [&](std::string message) -> std::unique_ptr<MediaPlayer> {
+        mpv_terminate_destroy(handle);
+        error = std::move(message);
+        return nullptr;
+    };
+
+    std::string audioOutput = options.audioOutput;
+    if (audioOutput.empty()) {
+        if (const char* env = std::getenv("VANTORO_MPV_AO"); env && *env) audioOutput = env;
+    }
+    const double timeout = std::clamp(options.networkTimeoutSeconds, 1.0, 600.0);
+
+    struct Setting {
+        const char* name;
+        std::string value;
+        bool required;
+    };
+    std::vector<Setting> settings = {
+        // The player is a part of our program, not a program of its own: no
+        // user config, no terminal, no key bindings of its own, no helper
+        // scripts or downloader processes, no video window of its own.
+        {"config", "no", true},
+        {"terminal", "no", true},
+        {"input-default-bindings", "no", true},
+        {"input-vo-keyboard", "no", false},
+        {"load-scripts", "no", true},
+        {"ytdl", "no", true},
+        {"load-stats-overlay", "no", false},
+        {"load-osd-console", "no", false},
+        {"load-auto-profiles", "no", false},
+        {"vo", "libmpv", true},
+        {"hwdec", "no", false},
+        {"idle", "yes", true},
+        {"keep-open", "no", true},
+        {"osc", "yes", true},
+        {"audio-client-name", "Vantoro", false},
+        // A stream address is not a folder to search for extra files.
+        {"sub-auto", "no", false},
+        {"audio-file-auto", "no", false},
+        {"cover-art-auto", "no", false},
+        // A network playlist may not point at local files.
+        {"load-unsafe-playlists", "no", false},
+        {"network-timeout", std::to_string(timeout), true},
+        // Frames are handed over when they are due, so drawing them never
+        // waits on the UI thread.
+        {"video-timing-offset", "0", false},
+        // A TV stream needs no hour of read-ahead in memory.
+        {"demuxer-max-bytes", "32MiB", false},
+        {"demuxer-max-back-bytes", "8MiB", false},
+    };
+    // A trailing comma lets the engine fall back on its own choice when the
+    // named output cannot open, so a mistyped setting costs no sound.
+    if (!audioOutput.empty() && audioOutput != "auto") {
+        if (audioOutput.back() != ',') audioOutput += ',';
+        settings.push_back({"ao", audioOutput, true});
+    }
+    for (const auto& [name, value] : options.engineOptions) settings.push_back({name.c_str(), value, true});
+
+    for (const Setting& s : settings) {
+        const int rc = mpv_set_option_string(handle, s.name, s.value.c_str());
+        if (rc < 0 && s.required)
+            return fail(EngineError(("The media engine refused the setting " + std::string(s.name) + "=" + s.value)
+                                        .c_str(),
+                                    rc));
+    }
+    if (const int rc = mpv_initialize(handle); rc < 0) return fail(EngineError("The media engine failed to start", rc));
+
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context* render = nullptr;
+    if (const int rc = mpv_render_context_create(&render, handle, params); rc < 0)
+        return fail(EngineError("The media engine cannot draw video", rc));
+
+    auto shared = std::make_shared<Shared>();
+    shared->poster = std::move(poster);
+    std::unique_ptr<MediaPlayer> player(new MediaPlayer(shared, handle, render));
+    shared->owner = player.get();
+
+    mpv_observe_property(handle, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle, kPause, "pause", MPV_FORMAT_FLAG);
+    // The start time is observed before the cache time, so it is known when
+    // the first cache reading of a stream comes in.
+    mpv_observe_property(handle, kStartTime, "demuxer-start-time", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle, kVideoConfigured, "vo-configured", MPV_FORMAT_FLAG);
+
+    mpv_set_wakeup_callback(handle, &MediaPlayer::OnEngineWakeup, shared.get());
+    mpv_render_context_set_update_callback(render, &MediaPlayer::OnRenderUpdate, shared.get());
+    return player;
+}
+
+MediaPlayer::MediaPlayer(std::shared_ptr<Shared> shared, mpv_handle* handle, mpv_render_context* render)
+    : m_shared(std::move(shared)), m_handle(handle), m_render(render)
+{
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    m_shared->alive = false;
+    // The render context must go before the engine; after both calls no
+    // engine thread can call back.
+    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    mpv_render_context_free(m_render);
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    mpv_terminate_destroy(m_handle);
+    m_shared->owner = nullptr;
+}
+
+// ---- engine threads -------------------------------------------------------
+
+void MediaPlayer::OnEngineWakeup(void* data)
+{
+    auto* shared = static_cast<Shared*>(data);
+    if (!shared->alive || shared->eventsPending.exchange(true)) return;
+    shared->poster([s = shared->shared_from_this()] {
+        if (!s->alive) return;
+        s->eventsPending = false;
+        s->owner->DrainEvents();
+    });
+}
+
+void MediaPlayer::OnRenderUpdate(void* data)
+{
+    auto* shared = static_cast<Shared*>(data);
+    if (!shared->alive || shared->framePending.exchange(true)) return;
+    shared->poster([s = shared->shared_from_this()] {
+        if (!s->alive) return;
+        s->framePending = false;
+        s->owner->EmitFrame();
+    });
+}
+
+// ---- commands ---------------------------------------------------------------
+
+void MediaPlayer::Command(std::initializer_list<const char*> args, std::uint64_t reply)
+{
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    mpv_command_async(m_handle, reply, argv.data());
+}
+
+void MediaPlayer::SetFlag(const char* name, bool value)
+{
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MediaPlayer::SetNumber(const char* name, double value)
+{
+    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MediaPlayer::Close()
+{
+    const bool hadMedia = m_awaitingLoad || !m_entries.empty();
+    const bool wasBuffering = m_buffering;
+    ++m_generation;
+    ForgetMedia();
+    Command({"stop"});
+    if (!hadMedia) return;
+    if (wasBuffering) SetBuffering(false);
+    m_state = PlayState::Undefined;
+    EnterState(PlayState::Stopped);
+}
+
+bool MediaPlayer::SetUrl(const std::string& url)
+{
+    ++m_generation;
+    ForgetMedia();
+    m_buffering = false;
+    m_state = PlayState::Undefined;
+    if (!StreamUrlPolicy::Accepts(url) || url.find('\0') != std::string::npos) {
+        Command({"stop"});
+        EnterState(PlayState::Ready);
+        return false;
+    }
+    // The engine keeps a pause across files; a new address always plays.
+    m_paused = false;
+    SetFlag("pause", false);
+    std::vector<const char*> argv = {"loadfile", url.c_str(), "replace", nullptr};
+    if (mpv_command_async(m_handle, m_generation, argv.data()) < 0) {
+        EnterState(PlayState::Ready);
+        return false;
+    }
+    m_awaitingLoad = true;
+    return true;
+}
+
+bool MediaPlayer::SetUiMode(std::string_view mode)
+{
+    std::string lower(mode);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower != "full" && lower != "none") return false;
+    m_uiMode = lower;
+    // The transport bar is the engine's on-screen controller, loaded and
+    // unloaded with this switch.
+    SetFlag("osc", lower == "full");
+    return true;
+}
+
+void MediaPlayer::SetStretchToFit(bool on)
+{
+    m_stretch = on;
+    SetFlag("keepaspect", !on);
+}
+
+void MediaPlayer::SetVolume(int volume)
+{
+    m_volume = std::clamp(volume, 0, 100);
+    SetNumber("volume", m_volume);
+}
+
+void MediaPlayer::SetMute(bool mute)
+{
+    m_mute = mute;
+    SetFlag("mute", mute);
+}
+
+void MediaPlayer::MouseMove(int x, int y)
+{
+    const std::string xs = std::to_string(std::clamp(x, -1, kMaxRenderSide));
+    const std::string ys = std::to_string(std::clamp(y, -1, kMaxRenderSide));
+    Command({"mouse", xs.c_str(), ys.c_str()});
+}
+
+void MediaPlayer::MouseButton(bool down)
+{
+    Command({down ? "keydown" : "keyup", "MBTN_LEFT"});
+}
+
+void MediaPlayer::MouseLeave()
+{
+    Command({"keypress", "MOUSE_LEAVE"});
+}
+
+// ---- events -----------------------------------------------------------------
+
+void MediaPlayer::DrainEvents()
+{
+    for (int i = 0; i < kEventsPerDrain; ++i) {
+        const mpv_event* event = mpv_wait_event(m_handle, 0);
+        if (event->event_id == MPV_EVENT_NONE) return;
+        HandleEvent(*event);
+    }
+    // More is waiting; come back after whatever else the UI thread has to do.
+    if (!m_shared->eventsPending.exchange(true)) {
+        m_shared->poster([s = m_shared] {
+            if (!s->alive) return;
+            s->eventsPending = false;
+            s->owner->DrainEvents();
+        });
+    }
+}
+
+bool MediaPlayer::OwnsEntry(std::int64_t entry) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const EntryRange& r) { return entry >= r.first && entry <= r.last; });
+}
+
+void MediaPlayer::ForgetMedia()
+{
+    m_awaitingLoad = false;
+    m_entries.clear();
+    m_playingEntry = -1;
+    m_loaded = false;
+    m_started = false;
+    m_pausedForCache = false;
+    m_haveCacheTime = false;
+    m_creditFirstReading = false;
+}
+
+void MediaPlayer::HandleEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY: {
+        if (!m_awaitingLoad || event.reply_userdata != m_generation) break;
+        m_awaitingLoad = false;
+        if (event.error < 0) {
+            SetBuffering(false);
+            EnterState(PlayState::Ready);
+            break;
+        }
+        std::int64_t id = 0;
+        const auto* reply = static_cast<const mpv_event_command*>(event.data);
+        if (reply && EntryIdOf(reply->result, id))
+            m_entries.push_back({id, id});
+        else
+            m_entries.push_back({0, INT64_MAX}); // an engine that does not say: any entry is ours
+        break;
+    }
+    case MPV_EVENT_START_FILE: {
+        const auto* start = static_cast<const mpv_event_start_file*>(event.data);
+        if (!start || !OwnsEntry(start->playlist_entry_id)) {
+            m_playingEntry = -1;
+            break;
+        }
+        m_playingEntry = start->playlist_entry_id;
+        m_loaded = false;
+        m_started = false;
+        m_haveCacheTime = false;
+        m_haveStartTime = false;
+        m_creditFirstReading = true;
+        EnterState(PlayState::Transitioning);
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        if (m_playingEntry < 0) break;
+        m_loaded = true;
+        SetBuffering(true);
+        EnterState(PlayState::Buffering);
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_playingEntry < 0 || !m_loaded) break;
+        m_started = true;
+        if (!m_pausedForCache) {
+            SetBuffering(false);
+            EnterState(m_paused ? PlayState::Paused : PlayState::Playing);
+        }
+        break;
+    case MPV_EVENT_SEEK:
+        // A jump is not data arriving: the next reading starts a new base.
+        m_haveCacheTime = false;
+        m_creditFirstReading = false;
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end)
+            HandleEntryEnd(end->playlist_entry_id, end->reason, end->playlist_insert_id,
+                           end->playlist_insert_num_entries);
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* p = static_cast<const mpv_event_property*>(event.data);
+        if (!p) break;
+        switch (event.reply_userdata) {
+        case kPausedForCache:
+            m_pausedForCache = FlagOf(*p);
+            if (m_playingEntry >= 0 && m_started) {
+                SetBuffering(m_pausedForCache);
+                EnterState(m_pausedForCache ? PlayState::Buffering
+                                            : (m_paused ? PlayState::Paused : PlayState::Playing));
+            }
+            break;
+        case kPause:
+            m_paused = FlagOf(*p);
+            if (m_playingEntry >= 0 && m_started && !m_buffering)
+                EnterState(m_paused ? PlayState::Paused : PlayState::Playing);
+            break;
+        case kStartTime:
+            m_haveStartTime = DoubleOf(*p, m_startTime);
+            break;
+        case kCacheTime: {
+            double seconds = 0.0;
+            const bool valid = DoubleOf(*p, seconds);
+            OnCacheTime(valid, seconds);
+            break;
+        }
+        case kVideoConfigured:
+            m_videoShown = FlagOf(*p);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case MPV_EVENT_SHUTDOWN:
+        // The engine quit under us; it will play nothing more.
+        if (!m_entries.empty() || m_awaitingLoad) {
+            ForgetMedia();
+            SetBuffering(false);
+            EnterState(PlayState::Stopped);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MediaPlayer::HandleEntryEnd(std::int64_t entry, int reason, std::int64_t insertId, int insertCount)
+{
+    if (!OwnsEntry(entry)) return;
+    // Take the entry out of its range, splitting the range around it.
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        EntryRange& r = m_entries[i];
+        if (entry < r.first || entry > r.last) continue;
+        const EntryRange after{entry + 1, r.last};
+        r.last = entry - 1;
+        if (r.first > r.last) m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+        if (after.first <= after.last) m_entries.push_back(after);
+        break;
+    }
+    if (entry == m_playingEntry) {
+        m_playingEntry = -1;
+        m_loaded = false;
+        m_started = false;
+        m_haveCacheTime = false;
+    }
+    // A playlist opened as the stream: its entries are the media now.
+    if (reason == MPV_END_FILE_REASON_REDIRECT && insertCount > 0 && insertId >= 0 &&
+        insertId <= INT64_MAX - insertCount) {
+        m_entries.push_back({insertId, insertId + insertCount - 1});
+        return;
+    }
+    const bool last = m_entries.empty();
+    if (reason == MPV_END_FILE_REASON_EOF) {
+        if (last) SetBuffering(false);
+        EnterState(PlayState::MediaEnded);
+        if (last) EnterState(PlayState::Stopped);
+    } else if (last) {
+        SetBuffering(false);
+        EnterState(reason == MPV_END_FILE_REASON_ERROR || reason == MPV_END_FILE_REASON_REDIRECT
+                       ? PlayState::Ready
+                       : PlayState::Stopped);
+    }
+}
+
+void MediaPlayer::OnCacheTime(bool valid, double seconds)
+{
+    if (!valid || m_playingEntry < 0 || !m_loaded) {
+        m_haveCacheTime = false;
+        return;
+    }
+    double credit = 0.0;
+    if (m_haveCacheTime) {
+        // Timestamps that jump back (a live stream restarting its clock) only
+        // move the base.
+        if (seconds > m_lastCacheTime) credit = seconds - m_lastCacheTime;
+    } else if (m_creditFirstReading) {
+        // What arrived before the first reading counts from the stream's start.
+        const double start = m_haveStartTime ? m_startTime : 0.0;
+        credit = std::clamp(seconds - start, 0.0, kMaxFirstCredit);
+        m_creditFirstReading = false;
+    }
+    m_lastCacheTime = seconds;
+    m_haveCacheTime = true;
+    m_receivedSeconds += credit;
+    m_packets = static_cast<std::int64_t>(m_receivedSeconds * kPacketsPerSecond);
+}
+
+void MediaPlayer::EnterState(PlayState state)
+{
+    if (state == m_state) return;
+    m_state = state;
+    Emit([state](MediaPlayer& p) {
+        if (p.m_onPlayState) p.m_onPlayState(state);
+    });
+}
+
+void MediaPlayer::SetBuffering(bool on)
+{
+    if (on == m_buffering) return;
+    m_buffering = on;
+    Emit([on](MediaPlayer& p) {
+        if (p.m_onBuffering) p.m_onBuffering(on);
+    });
+}
+
+// Events go out as tasks of their own: a handler may then close, replace or
+// even destroy the player without pulling the ground from under the event
+// loop above. An event of media that has since been closed or replaced is
+// dropped, as it would have been seen before the caller moved on.
+void MediaPlayer::Emit(std::function<void(MediaPlayer&)> event)
+{
+    m_shared->poster([s = m_shared, generation = m_generation, event = std::move(event)] {
+        if (!s->alive || s->owner->m_generation != generation) return;
+        event(*s->owner);
+    });
+}
+
+// ---- pictures -----------------------------------------------------------------
+
+void MediaPlayer::EmitFrame()
+{
+    if (m_onFrame) {
+        m_onFrame();
+        return;
+    }
+    // Nobody draws: let the engine move on instead of waiting for us.
+    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+        int skip = 1;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        mpv_render_context_render(m_render, params);
+    }
+}
+
+bool MediaPlayer::Render(gfx::Bitmap& target, const gfx::Rect& area)
+{
+    const gfx::Rect clip = area.Intersect(target.Bounds());
+    const int width = area.Width();
+    const int height = area.Height();
+    if (clip.IsEmpty() || width > kMaxRenderSide || height > kMaxRenderSide) return false;
+
+    bool resized = false;
+    if (m_frameSize.cx != width || m_frameSize.cy != height || !m_frame) {
+        // The engine wants 64-byte aligned rows; it may also write into the
+        // padding after each row, which is why it never draws into the
+        // caller's bitmap directly.
+        m_frameStride = (static_cast<std::size_t>(width) * 4 + 63) & ~std::size_t{63};
+        m_frameStore.reset(new std::uint8_t[m_frameStride * static_cast<std::size_t>(height) + 64]);
+        const auto address = reinterpret_cast<std::uintptr_t>(m_frameStore.get());
+        m_frame = m_frameStore.get() + ((64 - address % 64) % 64);
+        m_frameSize = {width, height};
+        m_frameValid = false;
+        resized = true;
+    }
+
+    const std::uint64_t flags = mpv_render_context_update(m_render);
+    if ((flags & MPV_RENDER_UPDATE_FRAME) || resized || !m_frameValid) {
+        int size[2] = {width, height};
+        char format[] = "bgr0";
+        std::size_t stride = m_frameStride;
+        int block = 0;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SW_SIZE, size},
+            {MPV_RENDER_PARAM_SW_FORMAT, format},
+            {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+            {MPV_RENDER_PARAM_SW_POINTER, m_frame},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        m_frameValid = mpv_render_context_render(m_render, params) >= 0;
+    }
+
+    const bool shown = m_frameValid && m_videoShown;
+    const int columns = clip.Width();
+    for (int y = clip.top; y < clip.bottom; ++y) {
+        std::uint32_t* out = target.Row(y) + clip.left;
+        if (!shown) {
+            std::fill(out, out + columns, 0xFF000000u);
+            continue;
+        }
+        const std::uint8_t* row = m_frame + static_cast<std::size_t>(y - area.top) * m_frameStride +
+                                  static_cast<std::size_t>(clip.left - area.left) * 4;
+        // "bgr0" is our pixel layout with an undefined fourth byte.
+        for (int x = 0; x < columns; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, 4);
+            out[x] = pixel | 0xFF000000u;
+        }
+    }
+    return shown;
+}
+
+} // namespace media
