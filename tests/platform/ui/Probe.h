@@ -38,6 +38,11 @@ public:
     ~Probe() override { Destroy(); }
 
     const std::string& Name() const { return m_name; }
+    void SetFill(gfx::Colour fill)
+    {
+        m_fill = fill;
+        Invalidate();
+    }
     int paints = 0;
     int erases = 0;
     gfx::Rect lastPaintClip{};

@@ -1,0 +1,422 @@
+#include "platform/present/sdl/SdlPresenter.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr Atom kNoAtom = None;
+}
+// Xlib's macro would swallow ui::Key::None.
+#undef None
+
+namespace present {
+
+namespace {
+
+// The X error handler SDL leaves in place would end the process on an error
+// caused by a window the server already forgot; stacking is best effort.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+bool DetectWindowManager(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == kNoAtom) return false;
+    Atom type = kNoAtom;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &count, &after, &data);
+    const bool found = rc == Success && type == XA_WINDOW && format == 32 && count == 1 && data &&
+                       *reinterpret_cast<Window*>(data) != 0;
+    if (data) XFree(data);
+    return found;
+}
+
+ui::Key TranslateKey(const SDL_Keysym& k)
+{
+    // The keypad by position, so it means the same with Num Lock off.
+    const SDL_Scancode sc = k.scancode;
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return static_cast<ui::Key>(static_cast<int>(ui::Key::Numpad1) + (sc - SDL_SCANCODE_KP_1));
+    if (sc == SDL_SCANCODE_KP_0) return ui::Key::Numpad0;
+    if (sc == SDL_SCANCODE_KP_ENTER) return ui::Key::NumpadEnter;
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<ui::Key>(static_cast<int>(ui::Key::F1) + (sc - SDL_SCANCODE_F1));
+    // Letters and digits by what the layout prints on them.
+    const SDL_Keycode sym = k.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<ui::Key>('A' + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<ui::Key>('0' + (sym - SDLK_0));
+    switch (sym) {
+    case SDLK_ESCAPE: return ui::Key::Escape;
+    case SDLK_RETURN: return ui::Key::Enter;
+    case SDLK_SPACE: return ui::Key::Space;
+    case SDLK_TAB: return ui::Key::Tab;
+    case SDLK_BACKSPACE: return ui::Key::Backspace;
+    case SDLK_LEFT: return ui::Key::Left;
+    case SDLK_RIGHT: return ui::Key::Right;
+    case SDLK_UP: return ui::Key::Up;
+    case SDLK_DOWN: return ui::Key::Down;
+    case SDLK_HOME: return ui::Key::Home;
+    case SDLK_END: return ui::Key::End;
+    case SDLK_PAGEUP: return ui::Key::PageUp;
+    case SDLK_PAGEDOWN: return ui::Key::PageDown;
+    case SDLK_INSERT: return ui::Key::Insert;
+    case SDLK_DELETE: return ui::Key::Delete;
+    default: return ui::Key::None;
+    }
+}
+
+ui::KeyModifiers Modifiers(Uint16 mod)
+{
+    return {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0};
+}
+
+} // namespace
+
+std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string* error)
+{
+    auto fail = [error](std::string why) -> std::unique_ptr<SdlPresenter> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    // Plain X11 with its own framebuffer: everything is composed on the CPU
+    // already, and a GL renderer without a GPU costs two to three times more.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot open the display: ") + SDL_GetError());
+
+    std::unique_ptr<SdlPresenter> p(new SdlPresenter());
+    p->m_wakeEvent = SDL_RegisterEvents(1);
+    if (p->m_wakeEvent == static_cast<Uint32>(-1)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no event number left for waking the loop");
+    }
+    p->m_display = XOpenDisplay(nullptr);
+    if (p->m_display) {
+        XSetErrorHandler(IgnoreXError);
+        p->m_windowManager = DetectWindowManager(p->m_display);
+    }
+    p->m_cursors[static_cast<int>(ui::CursorId::Arrow)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    p->m_cursors[static_cast<int>(ui::CursorId::Hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    return p;
+}
+
+SdlPresenter::~SdlPresenter()
+{
+    for (auto& [id, n] : m_windows)
+        if (n.window) SDL_DestroyWindow(n.window);
+    for (auto& [id, c] : m_cursors)
+        if (c) SDL_FreeCursor(c);
+    if (m_display) XCloseDisplay(m_display);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+gfx::Size SdlPresenter::ScreenSize() const
+{
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return {1024, 768};
+    return {bounds.w, bounds.h};
+}
+
+SdlPresenter::Native* SdlPresenter::Find(ui::SurfaceId id)
+{
+    auto it = m_windows.find(id);
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+ui::SurfaceId SdlPresenter::SurfaceOf(std::uint32_t sdlWindowId) const
+{
+    SDL_Window* w = SDL_GetWindowFromID(sdlWindowId);
+    if (!w) return 0;
+    for (const auto& [id, n] : m_windows)
+        if (n.window == w) return id;
+    return 0;
+}
+
+void SdlPresenter::Create(ui::SurfaceId id, const ui::SurfaceInfo& info)
+{
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (!info.taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (info.kind == ui::WindowKind::Tooltip) flags |= SDL_WINDOW_TOOLTIP;
+    if (info.kind == ui::WindowKind::Menu) flags |= SDL_WINDOW_POPUP_MENU;
+    Native n;
+    n.rect = info.rect;
+    n.empty = info.rect.IsEmpty();
+    n.window = SDL_CreateWindow(info.title.c_str(), info.rect.left, info.rect.top, std::max(1, info.rect.Width()),
+                                std::max(1, info.rect.Height()), flags);
+    if (!n.window) return; // the surface simply never shows
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(n.window, &wm) && wm.subsystem == SDL_SYSWM_X11) n.xid = wm.info.x11.window;
+    m_windows[id] = n;
+}
+
+void SdlPresenter::Destroy(ui::SurfaceId id)
+{
+    auto it = m_windows.find(id);
+    if (it == m_windows.end()) return;
+    if (it->second.window) SDL_DestroyWindow(it->second.window);
+    m_windows.erase(it);
+    m_stack.erase(std::remove_if(m_stack.begin(), m_stack.end(), [id](const StackEntry& e) { return e.id == id; }),
+                  m_stack.end());
+}
+
+void SdlPresenter::Place(ui::SurfaceId id, const gfx::Rect& screenRect)
+{
+    Native* n = Find(id);
+    if (!n) return;
+    const bool resized = n->rect.Width() != screenRect.Width() || n->rect.Height() != screenRect.Height();
+    n->rect = screenRect;
+    n->empty = screenRect.IsEmpty();
+    if (resized) SDL_SetWindowSize(n->window, std::max(1, screenRect.Width()), std::max(1, screenRect.Height()));
+    SDL_SetWindowPosition(n->window, screenRect.left, screenRect.top);
+    if (n->shown && n->empty) SDL_HideWindow(n->window);
+    if (n->shown && !n->empty && !(SDL_GetWindowFlags(n->window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(n->window);
+}
+
+void SdlPresenter::Show(ui::SurfaceId id, bool show)
+{
+    Native* n = Find(id);
+    if (!n) return;
+    n->shown = show;
+    if (show && !n->empty) {
+        SDL_ShowWindow(n->window);
+        // A window manager may have placed it by its own rules on mapping.
+        SDL_SetWindowPosition(n->window, n->rect.left, n->rect.top);
+        SDL_UpdateWindowSurface(n->window);
+        ApplyStacking();
+    } else {
+        SDL_HideWindow(n->window);
+    }
+}
+
+void SdlPresenter::SetTitle(ui::SurfaceId id, const std::string& title)
+{
+    if (Native* n = Find(id)) SDL_SetWindowTitle(n->window, title.c_str());
+}
+
+void SdlPresenter::Restack(std::span<const StackEntry> bottomToTop)
+{
+    m_stack.assign(bottomToTop.begin(), bottomToTop.end());
+    for (const StackEntry& e : m_stack) {
+        Native* n = Find(e.id);
+        if (!n || n->topMost == e.topMost) continue;
+        n->topMost = e.topMost;
+        SDL_SetWindowAlwaysOnTop(n->window, e.topMost ? SDL_TRUE : SDL_FALSE);
+    }
+    ApplyStacking();
+}
+
+void SdlPresenter::ApplyStacking()
+{
+    if (!m_display) return;
+    std::vector<Window> topFirst;
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+        const Native* n = Find(it->id);
+        if (n && n->shown && !n->empty && n->xid) topFirst.push_back(static_cast<Window>(n->xid));
+    }
+    if (topFirst.empty()) return;
+    if (!m_windowManager) {
+        // Nobody else orders or lifts our windows: put the whole stack in
+        // order, then lift the top-most ones above anything that came since.
+        XRestackWindows(m_display, topFirst.data(), static_cast<int>(topFirst.size()));
+        for (auto it = m_stack.begin(); it != m_stack.end(); ++it) {
+            const Native* n = Find(it->id);
+            if (n && it->topMost && n->shown && !n->empty && n->xid) XRaiseWindow(m_display, n->xid);
+        }
+    }
+    XFlush(m_display);
+}
+
+void SdlPresenter::Activate(ui::SurfaceId id)
+{
+    Native* n = Find(id);
+    if (!n || !n->shown || n->empty) return;
+    SDL_RaiseWindow(n->window);
+    ApplyStacking();
+}
+
+void SdlPresenter::SetAlpha(ui::SurfaceId id, std::uint8_t alpha)
+{
+    // Fails without a compositor; the window then stays opaque, as intended.
+    if (Native* n = Find(id)) SDL_SetWindowOpacity(n->window, static_cast<float>(alpha) / 255.0f);
+}
+
+void SdlPresenter::SetMinimised(ui::SurfaceId id, bool minimised)
+{
+    Native* n = Find(id);
+    if (!n) return;
+    if (minimised)
+        SDL_MinimizeWindow(n->window);
+    else
+        SDL_RestoreWindow(n->window);
+}
+
+void SdlPresenter::Present(ui::SurfaceId id, const gfx::Bitmap& picture, std::span<const gfx::Rect> dirty)
+{
+    Native* n = Find(id);
+    if (!n || picture.IsNull() || dirty.empty()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(n->window);
+    if (!surface) return;
+    // The surface may lag behind a resize; copy only what both have.
+    const gfx::Rect limit = gfx::Rect{0, 0, surface->w, surface->h}.Intersect(picture.Bounds());
+    std::vector<SDL_Rect> rects;
+    rects.reserve(dirty.size());
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    for (const gfx::Rect& r : dirty) {
+        const gfx::Rect c = r.Intersect(limit);
+        if (c.IsEmpty()) continue;
+        const auto* src = picture.Row(c.top) + c.left;
+        auto* dst = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(c.top) * surface->pitch +
+                    static_cast<std::ptrdiff_t>(c.left) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(c.Width(), c.Height(), SDL_PIXELFORMAT_ARGB8888, src, picture.Pitch(),
+                          surface->format->format, dst, surface->pitch);
+        rects.push_back(SDL_Rect{c.left, c.top, c.Width(), c.Height()});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(n->window, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SdlPresenter::DefineCursor(ui::CursorId id, const gfx::Bitmap& picture, gfx::Point hotSpot)
+{
+    if (picture.IsNull()) return;
+    // SDL copies the pixels into the cursor; the surface only borrows them.
+    gfx::Bitmap copy = picture;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.Data(), copy.Width(), copy.Height(), 32, copy.Pitch(),
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    const int hx = std::clamp(hotSpot.x, 0, copy.Width() - 1);
+    const int hy = std::clamp(hotSpot.y, 0, copy.Height() - 1);
+    SDL_Cursor* cursor = SDL_CreateColorCursor(s, hx, hy);
+    SDL_FreeSurface(s);
+    if (!cursor) return;
+    SDL_Cursor*& slot = m_cursors[static_cast<int>(id)];
+    if (slot) SDL_FreeCursor(slot);
+    slot = cursor;
+    if (m_cursor == id) SDL_SetCursor(cursor);
+}
+
+void SdlPresenter::SetCursor(ui::CursorId id)
+{
+    m_cursor = id;
+    auto it = m_cursors.find(static_cast<int>(id));
+    SDL_Cursor* c = it != m_cursors.end() && it->second ? it->second : m_cursors[static_cast<int>(ui::CursorId::Arrow)];
+    if (c) SDL_SetCursor(c);
+}
+
+gfx::Point SdlPresenter::PointerOnScreen() const
+{
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {x, y};
+}
+
+std::vector<ui::InputEvent> SdlPresenter::WaitEvents(std::optional<int> timeoutMs)
+{
+    std::vector<ui::InputEvent> out;
+    SDL_Event e;
+    int got;
+    if (!timeoutMs)
+        got = SDL_WaitEvent(&e);
+    else if (*timeoutMs <= 0)
+        got = SDL_PollEvent(&e);
+    else
+        got = SDL_WaitEventTimeout(&e, *timeoutMs);
+    while (got) {
+        Translate(e, out);
+        got = SDL_PollEvent(&e);
+    }
+    return out;
+}
+
+void SdlPresenter::Wake()
+{
+    // One wake event in the queue is enough however many threads post.
+    if (m_wakePending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = m_wakeEvent;
+    if (SDL_PushEvent(&e) != 1) m_wakePending = false;
+}
+
+void SdlPresenter::Translate(const SDL_Event& e, std::vector<ui::InputEvent>& out)
+{
+    using T = ui::InputEvent::Type;
+    ui::InputEvent ev;
+    ev.modifiers = Modifiers(static_cast<Uint16>(SDL_GetModState()));
+    if (e.type == m_wakeEvent) {
+        m_wakePending = false;
+        return;
+    }
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        // The pointer's screen position now, not the event's window-relative
+        // one: while a drag moves the window, the two disagree.
+        ev.type = T::MouseMove;
+        ev.point = PointerOnScreen();
+        out.push_back(ev);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.button == SDL_BUTTON_LEFT)
+            ev.button = ui::MouseButton::Left;
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            ev.button = ui::MouseButton::Right;
+        else if (e.button.button == SDL_BUTTON_MIDDLE)
+            ev.button = ui::MouseButton::Middle;
+        else
+            break;
+        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+        ev.point = PointerOnScreen();
+        out.push_back(ev);
+        break;
+    }
+    case SDL_KEYDOWN:
+        ev.type = T::KeyDown;
+        ev.modifiers = Modifiers(e.key.keysym.mod);
+        ev.key = ui::KeyEvent{TranslateKey(e.key.keysym), ev.modifiers, e.key.repeat != 0};
+        if (ev.key.key != ui::Key::None) out.push_back(ev);
+        break;
+    case SDL_TEXTINPUT:
+        ev.type = T::Text;
+        ev.text.assign(e.text.text, strnlen(e.text.text, sizeof e.text.text));
+        out.push_back(ev);
+        break;
+    case SDL_QUIT:
+        ev.type = T::Quit;
+        out.push_back(ev);
+        break;
+    case SDL_WINDOWEVENT: {
+        ev.surface = SurfaceOf(e.window.windowID);
+        if (!ev.surface) break;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_LEAVE: ev.type = T::MouseLeftScreen; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = T::Activated; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = T::Deactivated; break;
+        case SDL_WINDOWEVENT_CLOSE: ev.type = T::CloseRequest; break;
+        case SDL_WINDOWEVENT_MINIMIZED: ev.type = T::Minimised; break;
+        case SDL_WINDOWEVENT_RESTORED: ev.type = T::Restored; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The surface still holds the picture; just show it again.
+            if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) SDL_UpdateWindowSurface(w);
+            if (!m_windowManager) ApplyStacking();
+            return;
+        default: return;
+        }
+        out.push_back(ev);
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace present
