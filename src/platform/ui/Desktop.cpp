@@ -620,6 +620,13 @@ void Desktop::OnMouseUp(gfx::Point p, MouseButton button)
         m_drag = {};
     } else {
         Window* target = m_capture ? m_capture : InputTarget(p);
+        // The press's own capture ends before the release is handled: a
+        // button's command may run a modal loop (a confirmation box), which
+        // must get the clicks that follow.
+        if (m_buttons == 0 && m_capture && m_captureImplicit) {
+            m_capture = nullptr;
+            m_captureImplicit = false;
+        }
         if (target) {
             const gfx::Point pt = target->ScreenToClient(p);
             if (button == MouseButton::Left)
