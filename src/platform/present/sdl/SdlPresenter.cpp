@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VANTORO_SDL_LEAK_CHECKED 1
+#endif
+
 namespace {
 constexpr Atom kNoAtom = None;
 }
@@ -93,7 +98,17 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string* error)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot open the display: ") + SDL_GetError());
+    int rc;
+    {
+#ifdef VANTORO_SDL_LEAK_CHECKED
+        // SDL opens a bus connection for input methods and the screen saver,
+        // and libdbus keeps its buffers for the life of the process: not a
+        // leak of ours, so the sanitizer build's leak check looks away.
+        __lsan::ScopedDisabler notOurs;
+#endif
+        rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (rc != 0) return fail(std::string("cannot open the display: ") + SDL_GetError());
 
     std::unique_ptr<SdlPresenter> p(new SdlPresenter());
     p->m_wakeEvent = SDL_RegisterEvents(1);
@@ -119,6 +134,9 @@ SdlPresenter::~SdlPresenter()
         if (c) SDL_FreeCursor(c);
     if (m_display) XCloseDisplay(m_display);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // When nothing else of SDL is in use, let it release what it set up
+    // behind the video subsystem too (its bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 gfx::Size SdlPresenter::ScreenSize() const
