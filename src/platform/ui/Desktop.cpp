@@ -454,6 +454,10 @@ int Desktop::RunModal(Window& window, ModalMode mode)
         }
     }
     m_frames.push_back(&frame);
+    // A loop opened from a press (a menu popping up under the pointer) owns
+    // the input that follows, not the window that was pressed.
+    if (m_capture && m_captureImplicit) SetCaptureTo(nullptr, false);
+    m_drag = {};
     WindowRef ref(&window);
     window.Show(true);
     if (ref.Get() && window.TopLevel()->m_kind != WindowKind::Tooltip) ActivateTopLevel(window.TopLevel(), false);

@@ -417,3 +417,33 @@ TEST(Routing, AnExclusiveLoopShutsOutEveryWindowButItsOwn)
     b.desktop.Pump();
     EXPECT_EQ(b.log.With("main.down").size(), 1u);
 }
+
+TEST(Routing, ALoopOpenedByAPressOrAClickGetsTheClicksThatFollow)
+{
+    // A button whose command asks for confirmation, and a window that pops
+    // a menu up on the press itself: neither may keep the mouse to itself.
+    for (bool onPress : {false, true}) {
+        Bench b;
+        Probe owner{b.log, "owner"}, box{b.log, "box"};
+        owner.Create(b.desktop, {.rect = gfx::Rect::FromSize(0, 0, 100, 100)});
+        ui::Button button;
+        button.Create(b.desktop, {.parent = &owner, .rect = gfx::Rect::FromSize(10, 10, 40, 20), .id = 3});
+        box.Create(b.desktop, {.rect = gfx::Rect::FromSize(300, 300, 100, 50), .visible = false});
+        int result = 0;
+        auto runBox = [&] {
+            box.onLButtonDown = [&](gfx::Point) { box.EndModal(ui::kIdOk); };
+            box.onTimer = [&](int) { box.EndModal(-5); }; // the click never came
+            box.SetTimer(99, 1000);
+            b.desktop.Post([&] { b.screen.Click({310, 310}); });
+            result = box.RunModal();
+        };
+        if (onPress)
+            owner.onLButtonDown = [&](gfx::Point) { runBox(); };
+        else
+            owner.onCommand = [&](int, ui::Window&) { runBox(); };
+        b.screen.Click(onPress ? gfx::Point{80, 80} : gfx::Point{20, 20});
+        b.desktop.Pump();
+        EXPECT_EQ(result, ui::kIdOk) << (onPress ? "press" : "click");
+        EXPECT_EQ(b.log.With("box.down").size(), 1u) << (onPress ? "press" : "click");
+    }
+}
