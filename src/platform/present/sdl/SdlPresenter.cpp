@@ -106,6 +106,11 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string* error)
         // leak of ours, so the sanitizer build's leak check looks away.
         __lsan::ScopedDisabler notOurs;
 #endif
+        // Ours goes in first: SDL keeps the handler it finds and puts it
+        // back when it shuts down, when requests about windows the server
+        // has dropped are still being flushed; with Xlib's default there,
+        // a clean exit would end with status 1.
+        XSetErrorHandler(IgnoreXError);
         rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     if (rc != 0) return fail(std::string("cannot open the display: ") + SDL_GetError());
