@@ -129,6 +129,8 @@ public:
     // The button whose tooltip was shown last. A reference that forgets a
     // destroyed button, so a stale tooltip owner can never be touched.
     ui::WindowRef currentTooltipButton;
+    // The picture popup shown last; its display timer forgets it.
+    ui::WindowRef currentPicturePopup;
     // The four buttons whose hover pops up a channel menu.
     CSkinButton* radioMenuButton = nullptr;     // radio window
     CSkinButton* tvLogoButton = nullptr;        // TV control panel
