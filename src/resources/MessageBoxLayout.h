@@ -21,7 +21,7 @@ inline constexpr ControlLayout kTwoButtonControls[] = {
     {kOk, ControlKind::SkinButton, "okmessage.bmp", At(123, 68, 96, 28), "Exit Vantoro", "OK", Visibility::Shown},
     {kCancel, ControlKind::SkinButton, "cancelmessage.bmp", At(310, 68, 96, 28), "Cancel", "CANCEL",
      Visibility::Shown},
-    {kText, ControlKind::Static, "", {}, "", "", Visibility::Hidden},
+    {kText, ControlKind::Static, "", At(10, 10, 510, 90), "", "", Visibility::Hidden},
 };
 
 // The OK-only form has no buttons; a click anywhere closes it.
@@ -29,7 +29,7 @@ inline constexpr ControlLayout kOkOnlyControls[] = {
     {kOk, ControlKind::SkinButton, "okmessage.bmp", At(123, 68, 96, 28), "Exit Vantoro", "", Visibility::Hidden},
     {kCancel, ControlKind::SkinButton, "cancelmessage.bmp", At(310, 68, 96, 28), "Cancel", "",
      Visibility::Hidden},
-    {kText, ControlKind::Static, "", {}, "", "", Visibility::Hidden},
+    {kText, ControlKind::Static, "", At(10, 10, 510, 90), "", "", Visibility::Hidden},
 };
 
 inline constexpr WindowLayout kExitConfirm{"CMessage", kExitConfirmPicture, {530, 110}, kTwoButtonControls, {}};

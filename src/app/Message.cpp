@@ -1,0 +1,202 @@
+#include "app/Message.h"
+
+#include <algorithm>
+
+#include "resources/MessageBoxLayout.h"
+#include "resources/SkinColours.h"
+#include "skin/InterfacePack.h"
+#include "skin/Registry.h"
+#include "skin/SkinCursor.h"
+
+namespace app {
+
+namespace layout = resources::messagebox;
+
+namespace {
+
+bool IsCharacterStart(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+} // namespace
+
+CMessage::CMessage(skin::Registry& registry)
+    : m_registry(registry), m_ok(registry), m_cancel(registry), m_textStatic(registry)
+{
+}
+
+CMessage::~CMessage() { Destroy(); }
+
+std::string CMessage::WrapText(std::string_view text)
+{
+    // Counted in characters, not bytes, so a name with accents wraps where
+    // the same name without them would.
+    std::size_t characters = 0;
+    std::size_t breakAt = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!IsCharacterStart(text[i])) continue;
+        if (text[i] == ' ' && characters >= static_cast<std::size_t>(layout::kWrapColumn) &&
+            breakAt == std::string_view::npos)
+            breakAt = i;
+        ++characters;
+    }
+    std::string out(text);
+    if (characters > static_cast<std::size_t>(layout::kWrapColumn) && breakAt != std::string_view::npos)
+        out.insert(breakAt, 1, '\n');
+    return out;
+}
+
+int CMessage::DoModal(ui::Desktop& desktop, ui::Window* owner)
+{
+    m_centreOn = owner;
+    const resources::WindowLayout& form = m_okOnly ? layout::kAlreadyRunning : layout::kExitConfirm;
+    if (!Create(desktop, {.rect = gfx::Rect::FromSize(0, 0, form.size.cx, form.size.cy),
+                          .visible = false,
+                          .text = "Vantoro"}))
+        return ui::kModalFailed;
+    // The box must be answered before anything else in the stack acts.
+    const int result = desktop.RunModal(*this, ui::ModalMode::Exclusive);
+    Destroy();
+    return result;
+}
+
+void CMessage::OnCreate()
+{
+    ui::Desktop& desktop = *GetDesktop();
+    const resources::WindowLayout& form = m_okOnly ? layout::kAlreadyRunning : layout::kExitConfirm;
+    const resources::ControlLayout* textRow = resources::FindControl(form, layout::kText);
+    m_textStatic.Create(desktop, {.parent = this, .rect = textRow ? textRow->rect : gfx::Rect{}, .id = layout::kText,
+                                  .visible = false});
+    m_textStatic.SetTitle(true);
+    // Both buttons exist in every form, so a picture form whose picture is
+    // missing still answers clicks where its buttons would be.
+    m_ok.CreateFromLayout(desktop, *this, *resources::FindControl(form, layout::kOk));
+    m_cancel.CreateFromLayout(desktop, *this, *resources::FindControl(form, layout::kCancel));
+
+    if (!m_backgroundName.empty()) {
+        m_background = skin::LoadTintedBackground(m_backgroundName, m_registry.packIndex, m_registry.hue);
+        if (!m_background.IsNull()) {
+            m_backgroundRect = m_background.Bounds();
+            Resize(m_background.Dimensions());
+        }
+        if (m_okOnly)
+            CentreOn(m_centreOn);
+        else if (m_registry.controlPanel)
+            PlaceAboveControlPanel();
+        else
+            CentreOn(m_centreOn);
+    } else {
+        m_ok.Hide();
+        m_cancel.Hide();
+        m_textStatic.SetText(WrapText(m_message));
+        m_textStatic.Show();
+        CentreOn(m_centreOn);
+    }
+    KeepOnScreen();
+}
+
+void CMessage::CentreOn(const ui::Window* owner)
+{
+    const gfx::Size size = GetSize();
+    gfx::Rect around = owner && owner->IsCreated() ? owner->WindowRect() : gfx::Rect{};
+    if (around.IsEmpty()) {
+        const gfx::Size screen = GetDesktop()->ScreenSize();
+        around = {0, 0, screen.cx, screen.cy};
+    }
+    SetPosition({around.left + (around.Width() - size.cx) / 2, around.top + (around.Height() - size.cy) / 2});
+}
+
+void CMessage::PlaceAboveControlPanel()
+{
+    const gfx::Point panel = m_registry.controlPanelOrigin;
+    const gfx::Size panelSize = m_registry.controlPanelBackgroundSize;
+    const gfx::Size size = GetSize();
+    SetPosition({panel.x + (panelSize.cx - size.cx) / 2, panel.y - size.cy - layout::kGapAboveControlPanel});
+}
+
+void CMessage::KeepOnScreen()
+{
+    // A box that cannot be seen cannot be answered, and it holds all input.
+    const gfx::Size screen = GetDesktop()->ScreenSize();
+    const gfx::Rect r = RectInParent();
+    const int x = std::max(0, std::min(r.left, screen.cx - r.Width()));
+    const int y = std::max(0, std::min(r.top, screen.cy - r.Height()));
+    if (x != r.left || y != r.top) SetPosition({x, y});
+}
+
+bool CMessage::OnEraseBackground(gfx::Painter& painter)
+{
+    if (m_background.IsNull()) return false;
+    painter.TransparentBlt(m_backgroundRect.left, m_backgroundRect.top, m_backgroundRect.Width(),
+                           m_backgroundRect.Height(), m_background, 0, 0, m_background.Width(), m_background.Height(),
+                           resources::kSkinKeyColour);
+    return true;
+}
+
+void CMessage::OnPaint(gfx::Painter& painter)
+{
+    if (!m_backgroundName.empty()) return;
+    painter.FillColumnGradient(ClientRect(), gfx::Rgb(255, 255, 255), m_registry.panelColour);
+}
+
+void CMessage::OnLButtonDown(gfx::Point)
+{
+    // The text form shows no buttons either, so a click is its answer too:
+    // a box that no click could close would hold every window hostage.
+    if (m_okOnly || m_backgroundName.empty()) EndModal(ui::kIdOk);
+}
+
+void CMessage::OnMouseMove(gfx::Point)
+{
+    m_ok.SetPushed(false);
+    m_cancel.SetPushed(false);
+}
+
+bool CMessage::OnSetCursor(ui::Window& over)
+{
+    return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
+}
+
+void CMessage::OnCommand(int id, ui::Window&)
+{
+    if (id == layout::kOk)
+        EndModal(ui::kIdOk);
+    else if (id == layout::kCancel)
+        EndModal(ui::kIdCancel);
+}
+
+void CMessage::OnKeyDown(const ui::KeyEvent& key)
+{
+    // As in any dialog: Enter answers OK, Esc cancels (the application's
+    // key filter decides whether Esc gets this far).
+    if (key.key == ui::Key::Enter || key.key == ui::Key::NumpadEnter)
+        EndModal(ui::kIdOk);
+    else if (key.key == ui::Key::Escape)
+        EndModal(m_okOnly ? ui::kIdOk : ui::kIdCancel);
+}
+
+namespace {
+
+int RunBox(ui::Desktop& desktop, skin::Registry& registry, std::string_view text, std::string_view background,
+           ui::Window* owner, bool okOnly)
+{
+    CMessage box(registry);
+    box.SetText(std::string(text));
+    box.SetBackground(std::string(background));
+    box.SetOkOnly(okOnly);
+    return box.DoModal(desktop, owner);
+}
+
+} // namespace
+
+int ShowMessage(ui::Desktop& desktop, skin::Registry& registry, std::string_view text, std::string_view background,
+                ui::Window* owner)
+{
+    return RunBox(desktop, registry, text, background, owner, false);
+}
+
+int ShowNotice(ui::Desktop& desktop, skin::Registry& registry, std::string_view text, std::string_view background,
+               ui::Window* owner)
+{
+    return RunBox(desktop, registry, text, background, owner, true);
+}
+
+} // namespace app

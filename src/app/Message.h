@@ -1,0 +1,86 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Window.h"
+#include "skin/ColorStatic.h"
+#include "skin/SkinButton.h"
+
+namespace skin {
+class Registry;
+}
+
+namespace app {
+
+// The program's message box. With a background it shows that pack picture,
+// which carries the message, with an OK and a Cancel button laid over it,
+// or, in its OK-only form, no buttons at all: a click anywhere closes it.
+// Without a background it shows its text, centred on a gradient.
+//
+// It runs modally and takes all input while it is open, so nothing else in
+// the stack can act until it is answered:
+//     app::CMessage box(registry);
+//     box.SetBackground("exitconfirm.bmp");
+//     if (box.DoModal(desktop) == ui::kIdOk) ...
+class CMessage : public ui::Window {
+public:
+    explicit CMessage(skin::Registry& registry);
+    ~CMessage() override;
+
+    void SetText(std::string text) { m_message = std::move(text); }
+    void SetBackground(std::string name) { m_backgroundName = std::move(name); }
+    void SetOkOnly(bool okOnly = true) { m_okOnly = okOnly; }
+
+    // Makes the box, runs it until it is answered and closes it again.
+    // Returns ui::kIdOk or ui::kIdCancel (ui::kModalFailed when the box
+    // could not be made). `owner`: the window an OK-only or text box is
+    // centred on; the screen when null.
+    int DoModal(ui::Desktop& desktop, ui::Window* owner = nullptr);
+
+    // The text form's text as shown: a text longer than the wrap column gets
+    // one line feed at its first blank from that column on.
+    static std::string WrapText(std::string_view text);
+
+    // For tests and owners: the parts of a running box.
+    skin::CSkinButton& OkButton() { return m_ok; }
+    skin::CSkinButton& CancelButton() { return m_cancel; }
+    skin::CColorStatic& TextStatic() { return m_textStatic; }
+    const gfx::Bitmap& BackgroundPicture() const { return m_background; }
+
+protected:
+    void OnCreate() override;
+    bool OnEraseBackground(gfx::Painter& painter) override;
+    void OnPaint(gfx::Painter& painter) override;
+    void OnLButtonDown(gfx::Point p) override;
+    void OnMouseMove(gfx::Point p) override;
+    bool OnSetCursor(ui::Window& over) override;
+    void OnCommand(int id, ui::Window& from) override;
+    void OnKeyDown(const ui::KeyEvent& key) override;
+
+private:
+    void CentreOn(const ui::Window* owner);
+    void PlaceAboveControlPanel();
+    void KeepOnScreen();
+
+    skin::Registry& m_registry;
+    std::string m_backgroundName;
+    std::string m_message;
+    bool m_okOnly = false;
+    skin::CSkinButton m_ok;
+    skin::CSkinButton m_cancel;
+    skin::CColorStatic m_textStatic;
+    gfx::Bitmap m_background;
+    gfx::Rect m_backgroundRect{};
+    ui::Window* m_centreOn = nullptr;
+};
+
+// A two-button box with this text or background; returns ui::kIdOk or ui::kIdCancel.
+int ShowMessage(ui::Desktop& desktop, skin::Registry& registry, std::string_view text, std::string_view background,
+                ui::Window* owner = nullptr);
+// An OK-only box that any click closes; returns ui::kIdOk.
+int ShowNotice(ui::Desktop& desktop, skin::Registry& registry, std::string_view text, std::string_view background,
+               ui::Window* owner = nullptr);
+
+} // namespace app
