@@ -1,0 +1,180 @@
+#include "app/Canvas.h"
+
+#include "app/ControlCanvas.h"
+#include "app/SettingsFiles.h"
+#include "audio/StereoNation.h"
+#include "platform/ui/Desktop.h"
+#include "resources/CanvasLayout.h"
+#include "skin/Registry.h"
+#include "tv/LogoControls.h"
+#include "tv/LogoScreen.h"
+#include "tv/PlaybackScreen.h"
+#include "tv/WideScreen.h"
+
+namespace app {
+
+namespace stack = resources::canvas;
+
+namespace {
+constexpr int kVideoWidth = stack::kVideoAreaSize.cx;
+constexpr int kVideoHeight = stack::kVideoAreaSize.cy;
+constexpr int kStripHeight = stack::kControlStripSize.cy;
+
+// A bar's size: its picture's, or the size its layout was drawn for when the
+// pack lacks the picture, so the windows under it still line up.
+gfx::Size BarSize(const gfx::Bitmap& background, gfx::Size laidOut)
+{
+    return background.IsNull() ? laidOut : background.Dimensions();
+}
+} // namespace
+
+CCanvas::CCanvas(skin::Registry& registry, const shell::Config& config) : m_registry(registry), m_config(config) {}
+
+CCanvas::~CCanvas() { Destroy(); }
+
+gfx::Point CCanvas::StackOrigin(gfx::Size screen)
+{
+    return {(screen.cx - kVideoWidth) / 2, (screen.cy - stack::kStackHeight) / 2};
+}
+
+void CCanvas::OnCreate()
+{
+    SetText("Vantoro");
+    SetClassCursor(m_registry.appCursor);
+    m_registry.canvas = this;
+    ui::Desktop& desktop = *GetDesktop();
+
+    m_registry.hue = m_registry.pendingHue = ReadHue(m_registry.hue);
+
+    const gfx::Point origin = StackOrigin(desktop.ScreenSize());
+    m_registry.screenOrigin = origin;
+
+    // The title bar first: everything below it is placed by its height.
+    m_titleBar = std::make_unique<tv::CLogoControls>(m_registry, *this);
+    m_titleBar->SetImage(std::string(resources::titlebar::kLayout.background));
+    m_titleBar->SetAlpha(resources::titlebar::kAlpha);
+    m_titleBar->SetSmallTvRectWriter([](const gfx::Rect& r) { WriteSmallTvRect(r); });
+    const gfx::Rect titleRect = gfx::Rect::FromSize(origin.x, origin.y, resources::titlebar::kLayout.size.cx,
+                                                    resources::titlebar::kLayout.size.cy);
+    m_titleBar->Create(desktop, {.rect = titleRect, .visible = false, .text = "Vantoro"});
+    const gfx::Size titleSize = BarSize(m_titleBar->Background(), resources::titlebar::kLayout.size);
+    m_registry.titleBarSize = titleSize;
+    m_titleBar->Move(origin.x, origin.y, titleSize.cx, titleSize.cy);
+    m_registry.titleBar = m_titleBar.get();
+
+    const int videoTop = origin.y + titleSize.cy;
+    Move(origin.x, videoTop, kVideoWidth, kVideoHeight);
+    m_videoHolder.Create(desktop, {.parent = this, .rect = {0, 0, kVideoWidth, kVideoHeight}, .id = stack::kVideoHolder});
+
+    m_videoScroller = std::make_unique<tv::CWideScreen>(m_registry);
+    m_videoScroller->Create(desktop, {.parent = &m_videoHolder, .rect = {0, 0, kVideoWidth, kVideoHeight}});
+    m_registry.videoScroller = m_videoScroller.get();
+
+    m_playbackScreen = std::make_unique<tv::CPlaybackScreen>(m_registry);
+    m_playbackScreen->Create(desktop, {.parent = m_videoScroller.get(),
+                                       .rect = gfx::Rect::FromSize(0, kVideoHeight, kVideoWidth, kVideoHeight),
+                                       .visible = false});
+
+    m_stereoPage = std::make_unique<audio::CStereoNation>(m_registry);
+    m_stereoPage->Create(desktop, {.parent = m_videoScroller.get(), .rect = {0, 0, kVideoWidth, kVideoHeight},
+                                   .visible = false});
+
+    m_controlCanvas = std::make_unique<CControlCanvas>(m_registry, m_config);
+    m_controlCanvas->Create(desktop, {.rect = gfx::Rect::FromSize(origin.x, videoTop + kVideoHeight, kVideoWidth,
+                                                                  kStripHeight),
+                                      .text = "Vantoro"});
+    m_registry.controlCanvas = m_controlCanvas.get();
+
+    m_bottomBar = std::make_unique<tv::CLogoScreen>(m_registry, *m_controlCanvas);
+    m_bottomBar->SetImage(std::string(resources::bottombar::kLayout.background));
+    m_bottomBar->SetAlpha(resources::bottombar::kAlpha);
+    const int bottomTop = videoTop + kVideoHeight + kStripHeight;
+    m_bottomBar->Create(desktop, {.rect = gfx::Rect::FromSize(origin.x, bottomTop, resources::bottombar::kLayout.size.cx,
+                                                              resources::bottombar::kLayout.size.cy),
+                                  .visible = false,
+                                  .text = "Vantoro"});
+    const gfx::Size bottomSize = BarSize(m_bottomBar->Background(), resources::bottombar::kLayout.size);
+    m_registry.bottomBarSize = bottomSize;
+    m_bottomBar->Move(origin.x, bottomTop, bottomSize.cx, bottomSize.cy);
+    m_registry.bottomBar = m_bottomBar.get();
+
+    m_titleBar->Show();
+    m_playbackScreen->Show();
+    m_stereoPage->Show();
+    m_bottomBar->Show();
+
+    // The lower page, the TV picture, is the one in sight.
+    m_videoScroller->Move(0, -kVideoHeight, kVideoWidth, 2 * kVideoHeight);
+    m_videoScroller->SetViewWidth(kVideoWidth);
+    m_videoScroller->SetViewHeight(kVideoHeight);
+    m_videoScroller->SetOffset(kVideoHeight);
+}
+
+void CCanvas::OnDestroy() { DestroyStack(); }
+
+// The bars go out of sight first, so the user never sees a half-torn stack.
+void CCanvas::DestroyStack()
+{
+    if (m_bottomBar) m_bottomBar->Hide();
+    if (m_titleBar) m_titleBar->Hide();
+    m_controlCanvas.reset();
+    m_videoScroller.reset();
+    m_bottomBar.reset();
+    m_titleBar.reset();
+    m_playbackScreen.reset();
+    m_stereoPage.reset();
+    if (m_registry.canvas == this) m_registry.canvas = nullptr;
+    m_registry.videoScroller = nullptr;
+    m_registry.controlCanvas = nullptr;
+}
+
+void CCanvas::OnPaint(gfx::Painter& painter)
+{
+    if (m_registry.fullScreen) painter.FillRect(ClientRect(), kFullScreenBackdrop);
+}
+
+void CCanvas::SetFullScreen(bool fullScreen)
+{
+    const gfx::Point origin = m_registry.screenOrigin;
+    const int videoTop = origin.y + m_registry.titleBarSize.cy;
+    m_registry.fullScreen = fullScreen;
+    if (fullScreen) {
+        const gfx::Size screen = GetDesktop()->ScreenSize();
+        Move(0, 0, screen.cx, screen.cy);
+        m_videoHolder.Move(origin.x, videoTop, kVideoWidth, kVideoHeight);
+        // The rest of the screen, bars included, turns to the backdrop.
+        BringToTop();
+    } else {
+        Move(origin.x, videoTop, kVideoWidth, kVideoHeight);
+        m_videoHolder.Move(0, 0, kVideoWidth, kVideoHeight);
+    }
+    Invalidate();
+}
+
+void CCanvas::ReskinAll()
+{
+    if (m_titleBar) m_titleBar->Reskin();
+    if (m_bottomBar) m_bottomBar->Reskin();
+}
+
+// Our window layer minimises one top-level window at a time; the stack's
+// other windows follow the canvas by hiding while it is minimised.
+void CCanvas::OnMinimise(bool minimised)
+{
+    if (minimised) {
+        m_hiddenWithCanvas.clear();
+        for (ui::Window* w : {static_cast<ui::Window*>(m_titleBar.get()), static_cast<ui::Window*>(m_controlCanvas.get()),
+                              static_cast<ui::Window*>(m_bottomBar.get())}) {
+            if (w && w->IsShown()) {
+                m_hiddenWithCanvas.emplace_back(w);
+                w->Hide();
+            }
+        }
+        return;
+    }
+    for (const ui::WindowRef& ref : m_hiddenWithCanvas)
+        if (ui::Window* w = ref.Get()) w->Show();
+    m_hiddenWithCanvas.clear();
+}
+
+} // namespace app

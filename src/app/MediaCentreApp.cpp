@@ -1,0 +1,196 @@
+#include "app/MediaCentreApp.h"
+
+#include <iostream>
+#include <unistd.h>
+
+#include "app/Canvas.h"
+#include "app/ControlPanel.h"
+#include "app/Message.h"
+#include "app/ProgramCursors.h"
+#include "app/SettingsFiles.h"
+#include "audio/StereoControlPanel.h"
+#include "platform/shell/Paths.h"
+#include "resources/CanvasLayout.h"
+#include "resources/MessageBoxLayout.h"
+#include "skin/InterfacePack.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kAlreadyRunningText = "Vantoro is already running";
+constexpr const char* kConfigFile = "vantoro.conf";
+} // namespace
+
+CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places)
+    : m_places(std::move(places)), m_desktop(presenter, clock), m_registry(std::make_unique<skin::Registry>())
+{
+    m_desktop.SetKeyFilter([this](const ui::KeyEvent& key) { return PreTranslateMessage(key); });
+    m_registry->hooks.writeHue = [](int hue) { WriteHue(hue); };
+    m_registry->hooks.writeVolume = [](int volume) { WriteVolume(volume); };
+}
+
+CMediaCentreApp::~CMediaCentreApp()
+{
+    m_desktop.SetKeyFilter({});
+    Teardown();
+}
+
+int CMediaCentreApp::Run()
+{
+    TakeInstanceLock();
+    std::string error;
+    if (!StartUp(&error)) {
+        std::cerr << "vantoro: " << error << "\n";
+        return 1;
+    }
+    if (AnotherInstanceRuns()) {
+        ShowAlreadyRunning();
+        Teardown();
+        return 0;
+    }
+    if (!CreateMainWindow()) {
+        std::cerr << "vantoro: the main window could not be made\n";
+        Teardown();
+        return 1;
+    }
+    RunMainWindow();
+    Teardown();
+    return 0;
+}
+
+void CMediaCentreApp::TakeInstanceLock()
+{
+    if (m_lock) return;
+    m_lock.emplace(m_places.lockPath.empty() ? shell::InstanceLock::DefaultPath() : m_places.lockPath);
+}
+
+// A lock file that cannot be opened at all says nothing about other copies;
+// refusing to start over it would lock the user out for no reason.
+bool CMediaCentreApp::AnotherInstanceRuns() const { return m_lock && !m_lock->Held() && !m_lock->OpenFailed(); }
+
+bool CMediaCentreApp::InitPaths(std::string* error)
+{
+    const std::string folder = m_places.settingsFolder.empty() ? shell::SettingsFolder() : m_places.settingsFolder;
+    if (folder.empty() || !shell::MakeFolders(folder) || ::chdir(folder.c_str()) != 0) {
+        if (error) *error = "cannot use the settings folder \"" + folder + "\"";
+        return false;
+    }
+    m_config.Load(kConfigFile);
+
+    const std::string packPath = m_places.packPath.empty() ? shell::FindPackPath() : m_places.packPath;
+    std::string why;
+    std::optional<skin::PackIndex> index = skin::ReadPackIndex(packPath, &why);
+    if (!index) {
+        // Every picture of the program comes from the pack: without it there is nothing to show.
+        if (error) *error = "cannot read the interface pack \"" + packPath + "\": " + why;
+        return false;
+    }
+    m_registry->packIndex = std::move(*index);
+    return true;
+}
+
+bool CMediaCentreApp::StartUp(std::string* error)
+{
+    if (!InitPaths(error)) return false;
+    RegisterProgramCursors(m_desktop, *m_registry);
+    return true;
+}
+
+void CMediaCentreApp::ShowAlreadyRunning()
+{
+    ShowNotice(m_desktop, *m_registry, kAlreadyRunningText, resources::messagebox::kAlreadyRunningPicture);
+}
+
+bool CMediaCentreApp::CreateMainWindow()
+{
+    if (m_canvas) return false;
+    m_canvas = std::make_unique<CCanvas>(*m_registry, m_config);
+    const gfx::Size video = resources::canvas::kVideoAreaSize;
+    return m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true});
+}
+
+int CMediaCentreApp::RunMainWindow()
+{
+    if (!m_canvas) return ui::kModalFailed;
+    return m_desktop.RunModal(*m_canvas);
+}
+
+void CMediaCentreApp::Teardown()
+{
+    if (m_tornDown) return;
+    m_tornDown = true;
+    skin::FreeTintedBackgroundBuffer();
+    m_canvas.reset();
+    m_registry->packIndex = {};
+}
+
+bool CMediaCentreApp::PreTranslateMessage(const ui::KeyEvent& key)
+{
+    skin::Registry& r = *m_registry;
+    if (key.Ctrl()) return FilterCtrlKey(key);
+
+    if (key.key == ui::Key::Escape) {
+        // Esc only ever closes a channel menu; anywhere else it must not
+        // reach a window that would end its dialog with it.
+        if (!r.escapePass) return true;
+        r.escapePass = false;
+    }
+    if (!r.smallTv) {
+        switch (key.key) {
+        case ui::Key::F1:
+            ToggleFullScreen();
+            break;
+        case ui::Key::F2:
+            // Showing and hiding the player's controls comes with the player.
+            break;
+        case ui::Key::F3:
+            if (r.controlPanel) r.controlPanel->HideControlPanel();
+            break;
+        case ui::Key::F4:
+            SwitchSides();
+            break;
+        case ui::Key::F5:
+            if (!r.audioSide && !r.fullScreen && r.controlPanel) r.controlPanel->EnterSmallTv();
+            break;
+        case ui::Key::F6:
+            skin::Registry::Call(r.hooks.minimiseOrRestore);
+            break;
+        case ui::Key::F7:
+            skin::Registry::Call(r.hooks.exitWithConfirmation);
+            break;
+        default:
+            break;
+        }
+    }
+    if ((key.key == ui::Key::F9 || key.key == ui::Key::F10) && r.controlPanel) r.controlPanel->OpenHelpPage();
+    return false;
+}
+
+// With Ctrl: the presets and the radio and CD keys act on windows that come
+// later (their keys do nothing until then); minimise and exit work on both sides.
+bool CMediaCentreApp::FilterCtrlKey(const ui::KeyEvent& key)
+{
+    skin::Registry& r = *m_registry;
+    if (key.key == ui::Key::M)
+        skin::Registry::Call(r.hooks.minimiseOrRestore);
+    else if (key.key == ui::Key::F4)
+        skin::Registry::Call(r.hooks.exitWithConfirmation);
+    return false;
+}
+
+void CMediaCentreApp::ToggleFullScreen()
+{
+    if (m_registry->canvas) m_registry->canvas->SetFullScreen(!m_registry->fullScreen);
+}
+
+void CMediaCentreApp::SwitchSides()
+{
+    skin::Registry& r = *m_registry;
+    if (!r.audioSide) {
+        if (r.controlPanel) r.controlPanel->SwitchToAudioSide();
+    } else if (r.stereoControlPanel) {
+        r.stereoControlPanel->GoToTv();
+    }
+}
+
+} // namespace app

@@ -1,0 +1,88 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/shell/Config.h"
+#include "platform/shell/InstanceLock.h"
+#include "platform/ui/Desktop.h"
+#include "skin/Registry.h"
+
+namespace ui {
+class Clock;
+class Presenter;
+} // namespace ui
+
+namespace app {
+
+class CCanvas;
+
+// The application object: brings the program up, lets only one copy run,
+// runs the main window until it ends and tears everything down again. Every
+// key press passes through its keyboard filter before any window sees it.
+//
+// It owns the desktop and the registry, so a test builds a whole program on
+// a headless screen and a hand-driven clock and throws it away afterwards.
+class CMediaCentreApp {
+public:
+    // Where start-up looks; an empty field means the real place.
+    struct Places {
+        std::string settingsFolder; // shell::SettingsFolder()
+        std::string packPath;       // shell::FindPackPath()
+        std::string lockPath;       // shell::InstanceLock::DefaultPath()
+    };
+
+    CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places = {});
+    ~CMediaCentreApp();
+    CMediaCentreApp(const CMediaCentreApp&) = delete;
+    CMediaCentreApp& operator=(const CMediaCentreApp&) = delete;
+
+    // The whole life of the program: start-up, the main window's loop,
+    // teardown. Returns the process exit status: 0 after a normal exit and
+    // after the "already running" notice, 1 when the program cannot start
+    // (the reason is on stderr).
+    int Run();
+
+    // --- The steps of Run, for tests and for main -------------------------
+    // Takes the single-instance lock, as early as possible.
+    void TakeInstanceLock();
+    bool AnotherInstanceRuns() const;
+    // The settings folder becomes the current directory (so settings files
+    // open by bare name), the configuration is read and the pack index
+    // loaded. False with the reason in `error` when the pack cannot be read.
+    bool InitPaths(std::string* error);
+    // InitPaths, then the program's cursors: everything before the main
+    // window that does not depend on other copies.
+    bool StartUp(std::string* error);
+    // The skinned OK-only box of a second copy; returns when it is clicked.
+    void ShowAlreadyRunning();
+    // Builds the main window and with it the whole stack.
+    bool CreateMainWindow();
+    // Runs the main window until it ends; its result.
+    int RunMainWindow();
+    // Frees what start-up loaded and ends the stack, once.
+    void Teardown();
+
+    // The keyboard filter: true when the key was consumed.
+    bool PreTranslateMessage(const ui::KeyEvent& key);
+
+    ui::Desktop& Desktop() { return m_desktop; }
+    skin::Registry& Registry() { return *m_registry; }
+    const shell::Config& Config() const { return m_config; }
+    CCanvas* Canvas() { return m_canvas.get(); }
+
+private:
+    bool FilterCtrlKey(const ui::KeyEvent& key);
+    void ToggleFullScreen();
+    void SwitchSides();
+
+    Places m_places;
+    ui::Desktop m_desktop;
+    std::unique_ptr<skin::Registry> m_registry;
+    shell::Config m_config;
+    std::optional<shell::InstanceLock> m_lock;
+    std::unique_ptr<CCanvas> m_canvas;
+    bool m_tornDown = false;
+};
+
+} // namespace app

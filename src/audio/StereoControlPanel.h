@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Window.h"
+#include "skin/SkinButton.h"
+
+namespace shell {
+class Config;
+}
+namespace skin {
+class Registry;
+}
+
+namespace audio {
+
+// The audio side's page of the control strip. Its "Go to TV Screen" button
+// slides both areas back to the TV side; its close button asks before the
+// program ends. The colour slider joins it with the skinned sliders.
+class CStereoControlPanel : public ui::Window {
+public:
+    CStereoControlPanel(skin::Registry& registry, const shell::Config& config);
+    ~CStereoControlPanel() override;
+
+    // "Go to TV Screen": only while both areas are at rest.
+    bool GoToTv();
+    // Reloads the background at the current interface hue.
+    void Reskin();
+    const gfx::Bitmap& Background() const { return m_background; }
+    skin::CSkinButton* Button(int id);
+
+protected:
+    void OnCreate() override;
+    bool OnEraseBackground(gfx::Painter& painter) override;
+    void OnCommand(int id, ui::Window& from) override;
+    void OnMouseMove(gfx::Point p) override;
+    void OnLButtonDown(gfx::Point p) override;
+    bool OnSetCursor(ui::Window& over) override;
+
+private:
+    void LoadBackground();
+    void OpenSitePage(std::string_view page) const;
+
+    skin::Registry& m_registry;
+    const shell::Config& m_config;
+    gfx::Bitmap m_background;
+    std::vector<std::unique_ptr<skin::CSkinButton>> m_buttons;
+};
+
+} // namespace audio

@@ -1,0 +1,146 @@
+// The vantoro program: the window stack on the X display, or on a screen in
+// memory with --headless (for smoke tests, and for looking at the program on
+// a machine without a display).
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/FirstFrameTrace.h"
+#include "app/MediaCentreApp.h"
+#include "platform/present/headless/HeadlessPresenter.h"
+#include "platform/present/sdl/SdlPresenter.h"
+#include "platform/ui/ManualClock.h"
+#include "platform/ui/SteadyClock.h"
+
+namespace {
+
+// Time the headless screen is given to settle before its picture is taken:
+// every slide and tooltip of start-up has ended by then.
+constexpr ui::Millis kSettleMs = 1000;
+
+struct Options {
+    bool headless = false;
+    gfx::Size screen{1280, 1024};
+    std::string screenshot;
+};
+
+void PrintUsage(std::ostream& out)
+{
+    out << "usage: vantoro [--headless [--screen WIDTHxHEIGHT] [--screenshot FILE]]\n"
+           "  --headless         run on a screen in memory instead of the X display\n"
+           "  --screen WxH       size of that screen (default 1280x1024)\n"
+           "  --screenshot FILE  start, settle, write the whole screen as PNG and exit\n"
+           "                     (implies --headless)\n";
+}
+
+std::optional<gfx::Size> ParseScreenSize(const std::string& text)
+{
+    int width = 0, height = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || (x != 'x' && x != 'X'))
+        return std::nullopt;
+    // The stack needs 1024 x 769; far beyond any real screen is a typing error.
+    if (width < 320 || height < 240 || width > 16384 || height > 16384) return std::nullopt;
+    return gfx::Size{width, height};
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--screen" && i + 1 < argc) {
+            const std::optional<gfx::Size> size = ParseScreenSize(argv[++i]);
+            if (!size) {
+                std::cerr << "vantoro: --screen wants WIDTHxHEIGHT, such as 1280x1024\n";
+                return std::nullopt;
+            }
+            options.screen = *size;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshot = argv[++i];
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            PrintUsage(std::cout);
+            std::exit(0);
+        } else {
+            std::cerr << "vantoro: unknown option \"" << arg << "\"\n";
+            PrintUsage(std::cerr);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+bool TraceStart()
+{
+    const char* value = std::getenv("VANTORO_TRACE_START");
+    return value && std::string(value) == "1";
+}
+
+// Starts the program on a screen in memory, lets it settle and writes what
+// the screen shows. No single-instance lock: nothing of it reaches the user,
+// so it may run beside the real program.
+int TakeScreenshot(const Options& options)
+{
+    present::HeadlessPresenter screen(options.screen);
+    ui::ManualClock clock;
+    app::CMediaCentreApp program(screen, clock);
+    std::string error;
+    if (!program.StartUp(&error)) {
+        std::cerr << "vantoro: " << error << "\n";
+        return 1;
+    }
+    if (!program.CreateMainWindow()) {
+        std::cerr << "vantoro: the main window could not be made\n";
+        return 1;
+    }
+    clock.Advance(kSettleMs);
+    if (!screen.WriteScreenPng(options.screenshot)) {
+        std::cerr << "vantoro: cannot write \"" << options.screenshot << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunOn(ui::Presenter& presenter)
+{
+    ui::SteadyClock clock;
+    if (TraceStart()) {
+        app::FirstFrameTrace trace(presenter, std::cout);
+        app::CMediaCentreApp program(trace, clock);
+        return program.Run();
+    }
+    app::CMediaCentreApp program(presenter, clock);
+    return program.Run();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options) return 2;
+    if (!options->screenshot.empty()) return TakeScreenshot(*options);
+    if (options->headless) {
+        present::HeadlessPresenter screen(options->screen);
+        return RunOn(screen);
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::cerr << "vantoro: there is no X display (DISPLAY is not set).\n"
+                     "Run it on an X desktop, or look at it with: vantoro --headless --screenshot FILE.png\n";
+        return 2;
+    }
+    std::string error;
+    std::unique_ptr<present::SdlPresenter> screen = present::SdlPresenter::Open(&error);
+    if (!screen) {
+        std::cerr << "vantoro: cannot open the X display \"" << display << "\": " << error << "\n";
+        return 2;
+    }
+    return RunOn(*screen);
+}
