@@ -17,8 +17,8 @@ inline constexpr ControlLayout kControls[] = {
     {kSchemeSlider, ControlKind::Slider, "", gfx::Rect{21, 44, 92, 69}, "", "COLOURS", Visibility::Shown},
 };
 
-// The page is too short for the spectrum's full height: its bars stand below
-// the bottom edge and only their upper rows show (see the stereo page).
+// Shorter than the spectrum: its bars stand below the bottom edge and only
+// their upper rows show (the stereo page explains the heights).
 inline constexpr WindowLayout kLayout{"CEqualizer", "equalizer.bmp", {1024, 74}, kControls, {}};
 
 } // namespace resources::equalizer

@@ -50,6 +50,11 @@ inline constexpr gfx::Point kCdPlayerOrigin{0, equalizer::kLayout.size.cy};
 inline constexpr gfx::Point kRadioOrigin{0, equalizer::kLayout.size.cy + cdplayer::kLayout.size.cy};
 
 // The three strips fill the page exactly, so every control of theirs is on the page.
+// The radio needs 272 rows for its bottom row of buttons (browser to 269, web
+// search to 268); the CD player needs 222 for its display (pane to 218, with
+// its bezel) and its cover (to 218). The equalizer keeps the remaining 74,
+// which holds its scheme slider (to 69); the spectrum bars rise from rows 134
+// to 188 of the display, so only the upper part of tall bars shows.
 static_assert(equalizer::kLayout.size.cy + cdplayer::kLayout.size.cy + radio::kLayout.size.cy ==
               canvas::kVideoAreaSize.cy);
 

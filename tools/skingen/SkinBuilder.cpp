@@ -171,13 +171,13 @@ void SkinBuilder::DrawFace(ArtCanvas& c, const ControlLayout& control, const gfx
     } else if (is("pause.bmp")) {
         s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::Pause, 0.36f);
     } else if (is("firsttrack.bmp")) {
-        s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::First, 0.40f);
+        s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::First, 0.46f);
     } else if (is("previoustrack.bmp")) {
-        s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::Previous, 0.40f);
+        s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::Previous, 0.46f);
     } else if (is("nexttrack.bmp")) {
-        s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::Next, 0.40f);
+        s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::Next, 0.46f);
     } else if (is("lasttrack.bmp")) {
-        s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::Last, 0.40f);
+        s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::Last, 0.46f);
     } else if (is("eject.bmp")) {
         s.RoundButton(c, r, ButtonTone::Graphite, pg::Kind::Eject, 0.40f);
     } else if (is("mediastatus.bmp")) {
