@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/gfx/Geometry.h"
@@ -101,6 +103,21 @@ public:
     int scrollStatus = -1;
     // True while the CD player's hidden hue slider is held.
     bool hueDragging = false;
+    // Small TV: true once the mini control panel has been put away (by its
+    // auto-hide or on entering small TV); the bottom bar brings it back.
+    bool miniPanelHidden = false;
+
+    // --- Playback, watched by the 300 ms tick -----------------------------
+    // The players' received-packet counts as the tick last sampled them. A
+    // channel start sets the TV one back to 0.
+    std::int64_t tvPacketCount = 0;
+    std::int64_t radioPacketCount = 0;
+    // Set when a TV channel starts; cleared when its stream settles (ready,
+    // stopped, or buffered with data arriving). While set, the tick animates
+    // the media status strip.
+    bool tvConnecting = false;
+    // The radio window's: set while a station is being started.
+    bool radioPlaying = false;
 
     // --- Skin --------------------------------------------------------------
     // Interface hue, 0..360 (360 leaves pictures as drawn), and the value a
@@ -165,6 +182,16 @@ public:
         std::function<void()> saveEqualizerScheme;
         std::function<void()> saveRadioSettings;
         std::function<void(int position)> saveCdVolume;
+        // The TV control panel: one step of the media status strip.
+        std::function<void()> animateMediaStatus;
+        // The TV player's received-packet count now; nothing while there is
+        // no player.
+        std::function<std::optional<std::int64_t>()> tvReceivedPackets;
+        // The radio player's, once the radio window has one.
+        std::function<std::optional<std::int64_t>()> radioReceivedPackets;
+        // The mini control panel hides itself when the pointer has been away
+        // from it this many seconds.
+        std::function<void(int seconds)> checkAutoHide;
     } hooks;
 
     // Runs a hook if its owner has installed it.
