@@ -9,6 +9,10 @@
 #include "platform/ui/WindowRef.h"
 #include "skin/InterfacePack.h"
 
+namespace gfx {
+class Painter;
+}
+
 // The windows the registry points at live in higher layers; only their names
 // are known here, so this header never pulls a window of app, tv, radio,
 // cdplayer or audio into the skin layer.
@@ -118,6 +122,9 @@ public:
     bool tvConnecting = false;
     // The radio window's: set while a station is being started.
     bool radioPlaying = false;
+    // The equalizer's colour scheme, 1..11 from its slider; a value read from
+    // its file is kept as it is until the slider moves.
+    int equalizerScheme = 1;
 
     // --- Skin --------------------------------------------------------------
     // Interface hue, 0..360 (360 leaves pictures as drawn), and the value a
@@ -192,6 +199,10 @@ public:
         // The mini control panel hides itself when the pointer has been away
         // from it this many seconds.
         std::function<void(int seconds)> checkAutoHide;
+        // The radio window's: one step of its status strip, and the level
+        // bars painted into the equalizer's frame.
+        std::function<void()> drawStatusStrip;
+        std::function<void(gfx::Painter& frame)> drawSpectrum;
     } hooks;
 
     // Runs a hook if its owner has installed it.
