@@ -73,7 +73,8 @@ const std::vector<std::uint8_t> kLogo = {'B', 'M', 0, 1, 2, 3};
 void WriteStartPack()
 {
     const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";
-    ASSERT_TRUE(skin::WritePack("kwb.int", {{"logo.bmp", kLogo}, {"channels.tv", {old.begin(), old.end()}}}));
+    ASSERT_TRUE(skin::WritePack("kwb.int", {{"logo.bmp", kLogo}, {"channels.tv", {old.begin(), old.end()}},
+                                            {"other.BMP", kLogo}}));
 }
 
 } // namespace
@@ -107,6 +108,26 @@ TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
               "News, Weather\r\nNot 24/7\r\n0\r\nRain Radar\r\n"
               "Other\r\n\r\n0\r\nNameless Group\r\n");
     EXPECT_EQ(*skin::ReadPackEntryData(skin::FindPackEntry("logo.bmp", *index), *index), kLogo);
+    // "Other" had a picture already and keeps it; "News, Weather" gets one
+    // drawn like the default groups: a tile of the news blue with a white
+    // symbol and caption on it.
+    EXPECT_EQ(*skin::ReadPackEntryData(skin::FindPackEntry("Other.bmp", *index), *index), kLogo);
+    EXPECT_EQ(index->entries.size(), 4u);
+    const gfx::Bitmap news = skin::LoadPackBitmap("News,Weather.bmp", *index);
+    ASSERT_FALSE(news.IsNull());
+    EXPECT_EQ(news.Width(), 60);
+    EXPECT_EQ(news.Height(), 30);
+    int bluish = 0;
+    int white = 0;
+    for (int y = 0; y < news.Height(); ++y) {
+        for (int x = 0; x < news.Width(); ++x) {
+            const gfx::Colour c = news.GetPixel(x, y);
+            if (gfx::BlueOf(c) > gfx::RedOf(c) + 40) ++bluish;
+            if (gfx::RedOf(c) > 230 && gfx::GreenOf(c) > 230 && gfx::BlueOf(c) > 230) ++white;
+        }
+    }
+    EXPECT_GT(bluish, 60 * 30 / 2);
+    EXPECT_GT(white, 40);
 
     EXPECT_EQ(ReadFile("my site/kwb5/package0/1.ch"), "http://s.example/globe.m3u8\r\n");
     EXPECT_EQ(ReadFile("my site/kwb5/package0/2.ch"), "http://s.example/rain.m3u8\r\n");

@@ -772,23 +772,27 @@ Shape GroupSymbol(int symbol, float cx, float cy, float s)
 
 void SkinBuilder::GroupPictures()
 {
+    for (const ChannelGroupArt& g : DefaultChannelGroups())
+        Add(resources::GroupPictureName(g.group), GroupPicture(g), Loading::Plain);
+}
+
+gfx::Bitmap SkinBuilder::GroupPicture(const ChannelGroupArt& g) const
+{
     const gfx::Size size = resources::kGroupPictureSize;
-    for (const ChannelGroupArt& g : DefaultChannelGroups()) {
-        const Rgbf base = FromHex(g.colour);
-        ArtCanvas c(size.cx, size.cy);
-        c.Fill(RoundBox(0, 0, F(size.cx), F(size.cy), 0),
-               VerticalGradient(0, Mix(base, palette::kWhite, 0.25f), F(size.cy), Mix(base, palette::kBlack, 0.35f)));
-        c.FillFade(RoundBox(0, 0, F(size.cx), F(size.cy) / 2, 0), palette::kWhite, 0, 0.18f, F(size.cy) / 2, 0.02f);
-        c.Fill(Subtract(RoundBox(0, 0, F(size.cx), F(size.cy), 0), RoundBox(1, 1, F(size.cx) - 1, F(size.cy) - 1, 0)),
-               Solid(Mix(base, palette::kBlack, 0.55f)));
-        const Shape symbol = GroupSymbol(g.symbol, 12, 15, 15);
-        c.Shadow(Shift(symbol, 0, 1), 1, 0.4f);
-        c.Fill(symbol, Solid(palette::kWhite));
-        const gfx::Rect text{22, 0, size.cx - 2, size.cy};
-        c.TextCentred(g.caption, text.Offset(0, 1), m_style.TinyFont(), Solid(palette::kBlack), 0, 0.45f);
-        c.TextCentred(g.caption, text, m_style.TinyFont(), Solid(palette::kWhite), 0);
-        Add(resources::GroupPictureName(g.group), c, Loading::Plain);
-    }
+    const Rgbf base = FromHex(g.colour);
+    ArtCanvas c(size.cx, size.cy);
+    c.Fill(RoundBox(0, 0, F(size.cx), F(size.cy), 0),
+           VerticalGradient(0, Mix(base, palette::kWhite, 0.25f), F(size.cy), Mix(base, palette::kBlack, 0.35f)));
+    c.FillFade(RoundBox(0, 0, F(size.cx), F(size.cy) / 2, 0), palette::kWhite, 0, 0.18f, F(size.cy) / 2, 0.02f);
+    c.Fill(Subtract(RoundBox(0, 0, F(size.cx), F(size.cy), 0), RoundBox(1, 1, F(size.cx) - 1, F(size.cy) - 1, 0)),
+           Solid(Mix(base, palette::kBlack, 0.55f)));
+    const Shape symbol = GroupSymbol(g.symbol, 12, 15, 15);
+    c.Shadow(Shift(symbol, 0, 1), 1, 0.4f);
+    c.Fill(symbol, Solid(palette::kWhite));
+    const gfx::Rect text{22, 0, size.cx - 2, size.cy};
+    c.TextCentred(g.caption, text.Offset(0, 1), m_style.TinyFont(), Solid(palette::kBlack), 0, 0.45f);
+    c.TextCentred(g.caption, text, m_style.TinyFont(), Solid(palette::kWhite), 0);
+    return c.ToBitmap(resources::kSkinKeyColour);
 }
 
 } // namespace skingen

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ArtCanvas.h"
+#include "ChannelLists.h"
 #include "SkinStyle.h"
 #include "platform/gfx/Bitmap.h"
 #include "resources/Layout.h"
@@ -24,6 +25,10 @@ public:
     explicit SkinBuilder(const SkinStyle& style);
 
     std::vector<SkinPicture> Build();
+
+    // A channel group's picture beside the channel menu; the pack tool draws
+    // imported groups with it too.
+    gfx::Bitmap GroupPicture(const ChannelGroupArt& group) const;
 
 private:
     // One window: background art, then faces, then the cut-outs.

@@ -3,7 +3,12 @@
 #include <filesystem>
 #include <ostream>
 
+#include "GroupArt.h"
+#include "SkinBuilder.h"
+#include "SkinStyle.h"
 #include "platform/shell/Files.h"
+#include "resources/GroupPicture.h"
+#include "skin/BmpFile.h"
 #include "skin/InterfacePack.h"
 #include "tv/ChannelImport.h"
 #include "tv/M3uPlaylist.h"
@@ -82,7 +87,20 @@ int ImportM3u(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "vantoro-pack import-m3u: " << error << "\n";
         return kFailed;
     }
-    if (!import.UpdatePack(pack, nullptr, &error)) {
+    // Groups new to the pack get a picture drawn like the default skin's.
+    const skingen::SkinStyle style;
+    const skingen::SkinBuilder artist(style);
+    const bool canDraw = !style.TinyFont().IsNull();
+    if (!canDraw) err << "vantoro-pack import-m3u: no font found through fontconfig; new groups get no picture\n";
+    const auto drawGroup = [&](std::string_view group) {
+        if (!canDraw) return std::vector<std::uint8_t>{};
+        // The caption stands right of the symbol, as on the default pictures.
+        const int room = resources::kGroupPictureSize.cx - 24;
+        const GroupArt art =
+            ArtForGroup(group, [&](std::string_view text) { return style.TinyFont().Measure(text).cx; }, room);
+        return skin::EncodeBmp32(artist.GroupPicture({group, art.caption, art.colour, art.symbol}));
+    };
+    if (!import.UpdatePack(pack, drawGroup, &error)) {
         err << "vantoro-pack import-m3u: " << error << "\n";
         return kFailed;
     }
