@@ -14,13 +14,14 @@ namespace audio {
 namespace layout = resources::stereocontrolpanel;
 
 CStereoControlPanel::CStereoControlPanel(skin::Registry& registry, const shell::Config& config)
-    : m_registry(registry), m_config(config)
+    : m_registry(registry), m_config(config), m_colourSlider(registry)
 {
 }
 
 CStereoControlPanel::~CStereoControlPanel()
 {
     Destroy();
+    if (m_registry.stereoHueSlider == &m_colourSlider) m_registry.stereoHueSlider = nullptr;
     if (m_registry.stereoControlPanel == this) m_registry.stereoControlPanel = nullptr;
 }
 
@@ -36,6 +37,16 @@ void CStereoControlPanel::OnCreate()
         button->CreateFromLayout(*GetDesktop(), *this, control);
         m_buttons.push_back(std::move(button));
     }
+
+    const gfx::Rect sliderRect = resources::FindControl(layout::kLayout, layout::kColourSlider)->rect;
+    m_colourSlider.Create(*GetDesktop(), {.parent = this, .rect = sliderRect, .id = layout::kColourSlider});
+    m_colourSlider.SetStyle(skin::CCoolSlider::kSavedBackground);
+    m_colourSlider.SetRange(0, 360);
+    m_colourSlider.SetTicFreq(1);
+    m_colourSlider.SetPos(m_registry.hue);
+    m_colourSlider.SetRectangle(sliderRect);
+    m_colourSlider.CopyBackground(m_background);
+    m_registry.stereoHueSlider = &m_colourSlider;
 }
 
 void CStereoControlPanel::LoadBackground()
@@ -47,6 +58,8 @@ void CStereoControlPanel::Reskin()
 {
     skin::FreeTintedBackgroundBuffer();
     LoadBackground();
+    m_colourSlider.SetPos(m_registry.hue);
+    m_colourSlider.CopyBackground(m_background);
     Invalidate();
 }
 
@@ -103,6 +116,11 @@ void CStereoControlPanel::OnCommand(int id, ui::Window&)
     default:
         break;
     }
+}
+
+void CStereoControlPanel::OnHScroll(ui::Window& from)
+{
+    if (&from == &m_colourSlider) m_registry.pendingHue = m_colourSlider.GetPos();
 }
 
 void CStereoControlPanel::OnMouseMove(gfx::Point)

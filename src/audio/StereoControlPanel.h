@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Window.h"
+#include "skin/CoolSlider.h"
 #include "skin/SkinButton.h"
 
 namespace shell {
@@ -18,7 +19,8 @@ namespace audio {
 
 // The audio side's page of the control strip. Its "Go to TV Screen" button
 // slides both areas back to the TV side; its close button asks before the
-// program ends. The colour slider joins it with the skinned sliders.
+// program ends. Its colour slider is one of the interface hue sliders: moving
+// it only proposes a hue, letting go applies it to every window.
 class CStereoControlPanel : public ui::Window {
 public:
     CStereoControlPanel(skin::Registry& registry, const shell::Config& config);
@@ -26,15 +28,18 @@ public:
 
     // "Go to TV Screen": only while both areas are at rest.
     bool GoToTv();
-    // Reloads the background at the current interface hue.
+    // Reloads the background at the current interface hue; the colour slider
+    // shows that hue and takes its backdrop from the new background.
     void Reskin();
     const gfx::Bitmap& Background() const { return m_background; }
     skin::CSkinButton* Button(int id);
+    skin::CCoolSlider& ColourSlider() { return m_colourSlider; }
 
 protected:
     void OnCreate() override;
     bool OnEraseBackground(gfx::Painter& painter) override;
     void OnCommand(int id, ui::Window& from) override;
+    void OnHScroll(ui::Window& from) override;
     void OnMouseMove(gfx::Point p) override;
     void OnLButtonDown(gfx::Point p) override;
     bool OnSetCursor(ui::Window& over) override;
@@ -47,6 +52,7 @@ private:
     const shell::Config& m_config;
     gfx::Bitmap m_background;
     std::vector<std::unique_ptr<skin::CSkinButton>> m_buttons;
+    skin::CCoolSlider m_colourSlider;
 };
 
 } // namespace audio

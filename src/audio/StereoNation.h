@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/ui/Window.h"
 
 namespace skin {
@@ -7,19 +9,29 @@ class Registry;
 
 namespace audio {
 
-// The audio side's page of the video area. The equalizer, the CD player and
-// the radio window come to live on it; until then it is a black page.
+class CEqualizer;
+
+// The audio side's page of the video area: the equalizer display on top,
+// then the CD player and the radio window. The page is black wherever no
+// strip covers it, which for now is everything below the equalizer.
 class CStereoNation : public ui::Window {
 public:
     explicit CStereoNation(skin::Registry& registry);
     ~CStereoNation() override;
 
+    // After a hue change: every strip reloads its skin, top to bottom.
+    void ReskinChildren();
+
+    CEqualizer* Equalizer() { return m_equalizer.get(); }
+
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void OnPaint(gfx::Painter& painter) override;
 
 private:
     skin::Registry& m_registry;
+    std::unique_ptr<CEqualizer> m_equalizer;
 };
 
 } // namespace audio

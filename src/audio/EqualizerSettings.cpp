@@ -1,0 +1,18 @@
+#include "audio/EqualizerSettings.h"
+
+#include <string>
+
+#include "platform/shell/Files.h"
+
+namespace audio {
+
+std::optional<int> ReadEqualizerScheme()
+{
+    const auto lines = shell::ReadTextLines(kEqualizerFile);
+    if (!lines) return std::nullopt;
+    return shell::ParseInt(lines->empty() ? std::string() : lines->front());
+}
+
+bool WriteEqualizerScheme(int scheme) { return shell::WriteTextLines(kEqualizerFile, {std::to_string(scheme)}); }
+
+} // namespace audio

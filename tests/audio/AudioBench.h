@@ -1,0 +1,76 @@
+#pragma once
+// The stereo page on a headless screen with a hand-driven clock, a fresh
+// registry and an interface pack written by the test, run inside a fresh
+// folder (the settings folder the program makes current).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/TempFolder.h"
+#include "audio/Equalizer.h"
+#include "audio/StereoNation.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/present/headless/HeadlessPresenter.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/ManualClock.h"
+#include "resources/EqualizerLayout.h"
+#include "resources/StereoLayout.h"
+#include "skin/BmpFile.h"
+#include "skin/InterfacePack.h"
+#include "skin/PackWriter.h"
+#include "skin/Registry.h"
+
+namespace audiotest {
+
+// A display picture with colour in it (grey would not tint) that changes
+// across the slider's place, so a backdrop copied from the wrong spot shows.
+inline gfx::Bitmap EqualizerPicture()
+{
+    const gfx::Size size = resources::equalizer::kLayout.size;
+    gfx::Bitmap b(size.cx, size.cy);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) b.SetPixel(x, y, gfx::Rgb(40 + x % 200, 90, 30 + 2 * y));
+    return b;
+}
+
+inline skin::PackFile PackPicture(std::string_view name, const gfx::Bitmap& picture)
+{
+    return {std::string(name), skin::EncodeBmp32(picture)};
+}
+
+struct StereoBench {
+    explicit StereoBench(std::vector<skin::PackFile> files = {PackPicture("equalizer.bmp", EqualizerPicture())})
+    {
+        const std::string path = folder.Path() + "/kwb.int";
+        std::string error;
+        EXPECT_TRUE(skin::WritePack(path, files, &error)) << error;
+        auto index = skin::ReadPackIndex(path, &error);
+        EXPECT_TRUE(index.has_value()) << error;
+        if (index) registry.packIndex = std::move(*index);
+    }
+
+    // The page as a top-level window at the screen's corner, so page and
+    // screen coordinates agree.
+    void Start()
+    {
+        page.Create(desktop, {.rect = gfx::Rect::FromSize(0, 0, 1024, 568)});
+        desktop.Pump();
+    }
+
+    audio::CEqualizer& Equalizer() { return *page.Equalizer(); }
+    void Tick(ui::Millis ms = resources::equalizer::kTickMilliseconds) { clock.Advance(ms); }
+    gfx::Colour ScreenPixel(gfx::Point p) const { return screen.CaptureScreen().GetPixel(p.x, p.y); }
+
+    TempFolder folder;
+    present::HeadlessPresenter screen{{1024, 768}};
+    ui::ManualClock clock;
+    ui::Desktop desktop{screen, clock};
+    skin::Registry registry;
+    audio::CStereoNation page{registry};
+};
+
+} // namespace audiotest
