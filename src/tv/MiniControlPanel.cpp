@@ -1,0 +1,195 @@
+#include "tv/MiniControlPanel.h"
+
+#include <iterator>
+
+#include "platform/ui/Desktop.h"
+#include "resources/CanvasLayout.h"
+#include "resources/MiniControlPanelLayout.h"
+#include "resources/SkinColours.h"
+#include "skin/InterfacePack.h"
+#include "skin/Registry.h"
+#include "skin/SkinCursor.h"
+#include "tv/LogoControls.h"
+#include "tv/LogoScreen.h"
+#include "tv/PlaybackScreen.h"
+
+namespace tv {
+
+namespace layout = resources::minicontrolpanel;
+namespace stack = resources::canvas;
+
+CMiniControlPanel::CMiniControlPanel(skin::Registry& registry, Stack stack) : m_registry(registry), m_stack(std::move(stack))
+{
+}
+
+CMiniControlPanel::~CMiniControlPanel()
+{
+    Destroy();
+    if (m_registry.miniControlPanel == this) {
+        m_registry.miniControlPanel = nullptr;
+        m_registry.hooks.checkAutoHide = nullptr;
+    }
+    for (auto& button : m_buttons)
+        if (button && m_registry.miniMenuButton == button.get()) m_registry.miniMenuButton = nullptr;
+}
+
+bool CMiniControlPanel::Create(ui::Desktop& desktop, ui::Window* owner)
+{
+    // Above other programs' windows, like the small TV window it belongs to.
+    return ui::Window::Create(desktop, {.rect = gfx::Rect::FromSize(0, 0, layout::kLayout.size.cx, layout::kLayout.size.cy),
+                                        .visible = false,
+                                        .owner = owner,
+                                        .topMost = true});
+}
+
+ui::Millis CMiniControlPanel::Now() const { return GetDesktop() ? GetDesktop()->GetClock().Now() : 0; }
+
+void CMiniControlPanel::OnCreate()
+{
+    SetClassCursor(m_registry.appCursor);
+    SetText("Vantoro");
+    m_background = skin::LoadTintedBackground(layout::kLayout.background, m_registry.packIndex, m_registry.hue);
+    if (!m_background.IsNull()) Resize(m_background.Dimensions());
+    for (std::size_t i = 0; i < m_buttons.size() && i < std::size(layout::kControls); ++i) {
+        m_buttons[i] = std::make_unique<skin::CSkinButton>(m_registry);
+        m_buttons[i]->CreateFromLayout(*GetDesktop(), *this, layout::kControls[i]);
+    }
+    m_registry.miniControlPanel = this;
+    m_registry.miniMenuButton = Button(layout::kChannels);
+    m_registry.hooks.checkAutoHide = [this](int seconds) { CheckAutoHide(seconds); };
+    m_lastHover = Now();
+}
+
+void CMiniControlPanel::Reskin()
+{
+    m_background = skin::LoadTintedBackground(layout::kLayout.background, m_registry.packIndex, m_registry.hue);
+    Invalidate();
+}
+
+skin::CSkinButton* CMiniControlPanel::Button(int id)
+{
+    for (auto& button : m_buttons)
+        if (button && button->Id() == id) return button.get();
+    return nullptr;
+}
+
+bool CMiniControlPanel::OnEraseBackground(gfx::Painter& painter)
+{
+    if (m_background.IsNull()) return ui::Window::OnEraseBackground(painter);
+    painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
+                           m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
+    return true;
+}
+
+void CMiniControlPanel::OnCommand(int id, ui::Window&)
+{
+    switch (id) {
+    case layout::kControlsOnOff:
+        if (m_stack.togglePlayerControls) m_stack.togglePlayerControls();
+        break;
+    case layout::kBackToFullScreen:
+        BackToFullScreen();
+        break;
+    default:
+        // The channels button works by resting on it, not by a click.
+        break;
+    }
+}
+
+void CMiniControlPanel::OnMouseMove(gfx::Point)
+{
+    for (auto& button : m_buttons)
+        if (button) button->SetPushed(false);
+}
+
+bool CMiniControlPanel::OnSetCursor(ui::Window& over)
+{
+    return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
+}
+
+void CMiniControlPanel::CheckAutoHide(int seconds)
+{
+    ui::Desktop* desktop = GetDesktop();
+    // Hiding a hidden panel would move the bottom bar up once more.
+    if (!desktop || !IsShown()) return;
+    const ui::Millis now = Now();
+    const ui::Window* over = desktop->WindowFromPoint(desktop->CursorPos());
+    if (over && (over == this || IsAncestorOf(*over))) {
+        m_lastHover = now;
+        m_idleSeconds = 0;
+        return;
+    }
+    m_idleSeconds = static_cast<int>((now - m_lastHover) / 1000);
+    if (m_idleSeconds >= seconds) Hide();
+}
+
+void CMiniControlPanel::Hide()
+{
+    const gfx::Rect panel = WindowRect();
+    ui::Window::Show(false);
+    if (CLogoScreen* bar = m_registry.bottomBar) {
+        const gfx::Rect r = bar->WindowRect();
+        bar->Move(r.left, panel.top + (r.top - panel.bottom), stack::kSmallTvSize.cx, r.Height());
+    }
+    m_registry.miniPanelHidden = true;
+}
+
+void CMiniControlPanel::ShowOverBottomBar()
+{
+    if (CLogoScreen* bar = m_registry.bottomBar) {
+        const gfx::Rect r = bar->WindowRect();
+        Move(r.left, r.top, r.Width(), GetSize().cy);
+        bar->Move(r.left, r.top + GetSize().cy, stack::kSmallTvSize.cx, r.Height());
+    }
+    // The time away counts from when the panel appears, not from the last
+    // time the pointer was on it, long ago.
+    m_lastHover = Now();
+    m_idleSeconds = 0;
+    SetTopMost(true);
+    ui::Window::Show(true);
+    m_registry.miniPanelHidden = false;
+}
+
+void CMiniControlPanel::BackToFullScreen()
+{
+    skin::Registry& r = m_registry;
+    const gfx::Point origin = r.screenOrigin;
+    const gfx::Size video = stack::kVideoAreaSize;
+    const gfx::Size strip = stack::kControlStripSize;
+    CLogoControls* titleBar = r.titleBar;
+    // The bars go back to their pictures' size; in small TV they were 320 wide.
+    const gfx::Size titleSize = !r.titleBarSize.cx && titleBar ? titleBar->GetSize() : r.titleBarSize;
+    const int videoTop = origin.y + titleSize.cy;
+
+    if (ui::Window* controls = m_stack.controlCanvas) {
+        controls->Move(origin.x, videoTop + video.cy, strip.cx, strip.cy);
+        controls->Show();
+        r.controlPanelHidden = false;
+    }
+    if (titleBar) titleBar->Move(origin.x, origin.y, titleSize.cx, titleSize.cy);
+    if (CLogoScreen* bottomBar = r.bottomBar) {
+        const gfx::Size size = !r.bottomBarSize.cx ? bottomBar->GetSize() : r.bottomBarSize;
+        bottomBar->Move(origin.x, videoTop + video.cy + strip.cy, size.cx, size.cy);
+    }
+    if (CPlaybackScreen* screen = r.playbackScreen) {
+        screen->Move(0, video.cy, video.cx, video.cy);
+        screen->RestoreVideo();
+    }
+    if (ui::Window* canvas = m_stack.canvas) {
+        canvas->SetTopMost(false);
+        if (r.fullScreen && GetDesktop()) {
+            const gfx::Size screen = GetDesktop()->ScreenSize();
+            canvas->Move(0, 0, screen.cx, screen.cy);
+            canvas->Show();
+            if (m_stack.videoHolder) m_stack.videoHolder->Move(origin.x, videoTop, video.cx, video.cy);
+        } else {
+            canvas->Move(origin.x, videoTop, video.cx, video.cy);
+            if (m_stack.videoHolder) m_stack.videoHolder->Move(0, 0, video.cx, video.cy);
+        }
+    }
+    ui::Window::Show(false);
+    r.smallTv = false;
+    r.miniPanelHidden = false;
+}
+
+} // namespace tv

@@ -1,0 +1,85 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Window.h"
+#include "skin/SkinButton.h"
+
+namespace skin {
+class Registry;
+}
+
+namespace tv {
+
+// The small bar under the small TV window: player controls on or off, the
+// channel menu (resting the pointer on its channels button) and the way back
+// to the full window. It hides itself when the pointer has stayed away from
+// it for a few seconds; the bottom bar brings it back.
+//
+// The canvas makes it the first time small TV is entered, hidden:
+//     m_miniPanel = std::make_unique<tv::CMiniControlPanel>(registry, tv::CMiniControlPanel::Stack{
+//         .canvas = this, .videoHolder = &m_videoHolder, .controlCanvas = m_controlCanvas.get(),
+//         .togglePlayerControls = [&registry] { ... the control panel's toggle ... }});
+//     m_miniPanel->Create(desktop, this);
+// It publishes itself, its channels button and the auto-hide check in the
+// registry. The title bar, bottom bar and playback screen it finds there.
+class CMiniControlPanel : public ui::Window {
+public:
+    // The windows of the application layer the panel puts back in place.
+    struct Stack {
+        ui::Window* canvas = nullptr;
+        ui::Window* videoHolder = nullptr;
+        ui::Window* controlCanvas = nullptr;
+        std::function<void()> togglePlayerControls;
+    };
+
+    CMiniControlPanel(skin::Registry& registry, Stack stack);
+    ~CMiniControlPanel() override;
+
+    // Makes the panel as a hidden top-level window owned by `owner` (the canvas).
+    bool Create(ui::Desktop& desktop, ui::Window* owner);
+
+    // The 300 ms tick's question, while small TV shows the panel: with the
+    // pointer on the panel or one of its buttons the panel stays and the
+    // time starts again; once the pointer has been away `seconds` whole
+    // seconds, the panel hides. Does nothing while the panel is hidden.
+    void CheckAutoHide(int seconds);
+    // Hides the panel and moves the bottom bar up into its place (when the
+    // bar sat right under it), 320 wide; the registry then knows the panel
+    // is away.
+    void Hide();
+    // The bottom bar's step when the pointer reaches it in small TV with the
+    // panel away: the panel takes the bar's place and width, the bar goes
+    // under it, 320 wide, and the time away starts from now.
+    void ShowOverBottomBar();
+    // Puts the full window stack back where it belongs and leaves small TV.
+    void BackToFullScreen();
+
+    int IdleSeconds() const { return m_idleSeconds; }
+    skin::CSkinButton* Button(int id);
+    const gfx::Bitmap& Background() const { return m_background; }
+    // Reloads the background and the buttons at the current interface hue.
+    void Reskin();
+
+protected:
+    void OnCreate() override;
+    bool OnEraseBackground(gfx::Painter& painter) override;
+    void OnCommand(int id, ui::Window& from) override;
+    void OnMouseMove(gfx::Point p) override;
+    bool OnSetCursor(ui::Window& over) override;
+
+private:
+    ui::Millis Now() const;
+
+    skin::Registry& m_registry;
+    Stack m_stack;
+    gfx::Bitmap m_background;
+    std::array<std::unique_ptr<skin::CSkinButton>, 3> m_buttons;
+    ui::Millis m_lastHover = 0;
+    int m_idleSeconds = 0;
+};
+
+} // namespace tv
