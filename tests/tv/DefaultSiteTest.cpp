@@ -24,7 +24,7 @@ TEST(DefaultSite, ServesEveryChannelOfTheDefaultPack)
     for (const tv::ChannelRecord& channel : catalogue.Channels().Records()) {
         SCOPED_TRACE(channel.name);
         EXPECT_EQ(catalogue.FetchChannelStream(channel.name),
-                  tv::TestCardAddress(tv::kTvChannel, channel.position + 1, channel.name));
+                  tv::TestCardAddress(tv::kTvChannel, channel.position + 1));
     }
 
     const tv::ChannelTable stations = tv::ChannelTable::Parse(skin::ReadPackText("channels.rd", *pack));
@@ -33,7 +33,7 @@ TEST(DefaultSite, ServesEveryChannelOfTheDefaultPack)
         SCOPED_TRACE(stations[i].name);
         const int number = static_cast<int>(i) + 1;
         EXPECT_EQ(catalogue.DownloadCatalogueText(tv::kRadioStation, number),
-                  tv::TestCardAddress(tv::kRadioStation, number, stations[i].name));
+                  tv::TestCardAddress(tv::kRadioStation, number));
     }
     // One past the end is not there.
     EXPECT_EQ(catalogue.DownloadCatalogueText(tv::kTvChannel, static_cast<int>(catalogue.Channels().Count()) + 1), "");

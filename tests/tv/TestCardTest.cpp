@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 
+#include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
 #include "tv/TestCard.h"
 
 namespace {
 
-// How often each character that structures a filter graph occurs.
-std::string Structure(const std::string& graph)
+// The filters of an "av://lavfi:" graph, in order.
+std::vector<std::string> Filters(const std::string& address)
 {
-    std::string marks;
-    for (const char c : graph) {
-        if (std::string_view(":,;=[]'\\%").find(c) != std::string_view::npos) marks += c;
+    std::vector<std::string> names;
+    const std::string graph = address.substr(std::string("av://lavfi:").size());
+    std::size_t start = 0;
+    while (start <= graph.size()) {
+        std::size_t end = graph.find_first_of(",;", start);
+        if (end == std::string::npos) end = graph.size();
+        std::string filter = graph.substr(start, end - start);
+        while (!filter.empty() && filter[0] == '[') filter.erase(0, filter.find(']') + 1);
+        names.push_back(filter.substr(0, filter.find_first_of("=[")));
+        start = end + 1;
     }
-    return marks;
+    return names;
 }
 
 } // namespace
@@ -24,26 +31,40 @@ TEST(TestCard, EveryChannelLooksAndSoundsItsOwn)
 {
     std::set<std::string> seen;
     for (int number = 1; number <= 40; ++number) {
-        const std::string address = tv::TestCardAddress(tv::kTvChannel, number, "Channel");
+        const std::string address = tv::TestCardAddress(tv::kTvChannel, number);
         EXPECT_EQ(address.rfind("av://lavfi:", 0), 0u) << address;
-        EXPECT_NE(address.find("[out0];sine=frequency="), std::string::npos) << address;
         EXPECT_TRUE(seen.insert(address).second) << "channel " << number << " repeats an earlier one";
     }
-    EXPECT_NE(tv::TestCardAddress(tv::kRadioStation, 1, "x"), tv::TestCardAddress(tv::kRadioStation, 2, "x"));
-    EXPECT_EQ(tv::TestCardAddress(tv::kRadioStation, 3, "x").rfind("av://lavfi:sine=", 0), 0u);
-    EXPECT_EQ(tv::TestCardAddress(7, 1, "x"), "");
+    EXPECT_NE(tv::TestCardAddress(tv::kRadioStation, 1), tv::TestCardAddress(tv::kRadioStation, 2));
+    EXPECT_EQ(tv::TestCardAddress(tv::kRadioStation, 3).rfind("av://lavfi:sine=", 0), 0u);
+    EXPECT_EQ(tv::TestCardAddress(7, 1), "");
 }
 
-TEST(TestCard, NamesCannotReshapeTheGraph)
+TEST(TestCard, OnlyGeneratorsAndPictureFilters)
 {
-    const std::string plain = tv::TestCardAddress(tv::kTvChannel, 5, "Pulse Hits");
-    for (const char* name : {"Pulse:Hits", "a,b;c", "x[out1];anullsrc", "it's", "back\\slash", "100%{pts}",
-                             "line\r\nbreak", "=", "\xc3\xa9t\xc3\xa9"}) {
-        const std::string address = tv::TestCardAddress(tv::kTvChannel, 5, name);
-        EXPECT_EQ(Structure(address), Structure(plain)) << name << " -> " << address;
-        EXPECT_EQ(address.find_first_of("\r\n"), std::string::npos);
+    // Nothing that reads files or devices (drawtext's font and text files,
+    // movie, amovie...) may ever appear in a catalogue line we write.
+    const std::set<std::string> allowed = {"testsrc2", "smptehdbars", "testsrc", "colorspectrum", "yuvtestsrc",
+                                           "pal75bars", "rgbtestsrc", "smptebars", "hue", "drawbox", "color",
+                                           "overlay", "sine"};
+    for (const int number : {1, 2, 9, 17, 88, 888, 999, 1000, 0, -3}) {
+        for (const int kind : {tv::kTvChannel, tv::kRadioStation}) {
+            const std::string address = tv::TestCardAddress(kind, number);
+            for (const std::string& filter : Filters(address)) {
+                EXPECT_TRUE(allowed.count(filter)) << filter << " in " << address;
+            }
+            // Blanks, commas inside arguments or quotes would change the graph's meaning.
+            EXPECT_EQ(address.find_first_of(" '\"\\\r\n"), std::string::npos) << address;
+        }
     }
-    // A long name is cut to a title's length.
-    const std::string address = tv::TestCardAddress(tv::kTvChannel, 5, std::string(500, 'n'));
-    EXPECT_LT(address.size(), plain.size() + 100);
+}
+
+TEST(TestCard, FitsOneCatalogueRead)
+{
+    // 888 lights every segment of three digits: the longest address there is.
+    for (const int number : {1, 8, 88, 888, 999, 1000, 8888, 123456}) {
+        const std::string address = tv::TestCardAddress(tv::kTvChannel, number);
+        EXPECT_LE(address.size(), tv::Catalogue::DownloadOptions().maxBytes - 2) << number;
+        EXPECT_EQ(tv::Catalogue::CatalogueValue(address + "\r\n"), address);
+    }
 }

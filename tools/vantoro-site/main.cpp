@@ -25,7 +25,7 @@ bool WriteList(const tv::SiteFolder& site, const skin::PackIndex& pack, const ch
         if (table[i].name.empty()) continue;
         const int number = static_cast<int>(i) + 1;
         std::string error;
-        if (!site.WriteCatalogueFile(kind, number, tv::TestCardAddress(kind, number, table[i].name), &error)) {
+        if (!site.WriteCatalogueFile(kind, number, tv::TestCardAddress(kind, number), &error)) {
             std::fprintf(stderr, "vantoro-site: %s\n", error.c_str());
             return false;
         }
