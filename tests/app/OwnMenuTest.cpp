@@ -14,7 +14,12 @@
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/ManualClock.h"
+#include "skin/BmpFile.h"
+#include "skin/PackWriter.h"
 #include "skin/Registry.h"
+#include "skin/TestPictures.h"
+#include "tv/Catalogue.h"
+#include "tv/ChannelMenuPictures.h"
 
 using app::CMenuWindow;
 using app::COwnMenu;
@@ -504,4 +509,55 @@ TEST(OwnMenu, LooksLikeTheSkin)
     EXPECT_EQ(shot.GetPixel(gutter0.x, gutter0.y), COwnMenu::kBackColour);
     EXPECT_EQ(shot.GetPixel(kAt.x, kAt.y), CMenuWindow::kOuterEdge);
     EXPECT_EQ(shot.GetPixel(kAt.x - 1, kAt.y - 1), gfx::Rgb(20, 40, 60));
+}
+
+TEST(OwnMenu, ChannelMenuPicturesFollowTheTrackedMenu)
+{
+    Bench b;
+    testpics::TempFolder folder;
+    const gfx::Colour news = gfx::Rgb(200, 20, 20);
+    const gfx::Colour music = gfx::Rgb(20, 20, 200);
+    const std::string pack = folder.Path("kwb.int");
+    ASSERT_TRUE(skin::WritePack(pack, {{"News.bmp", skin::EncodeBmp32(gfx::Bitmap(60, 30, news))},
+                                       {"MusicVideos.bmp", skin::EncodeBmp32(gfx::Bitmap(60, 30, music))}}));
+    b.registry.packIndex = skin::ReadPackIndex(pack).value_or(skin::PackIndex{});
+    tv::Catalogue catalogue;
+    catalogue.SetChannels(tv::ChannelTable::Parse("3\r\nNews\r\n\r\n0\r\ncompass 24\r\n"
+                                                  "Music Videos\r\n\r\n0\r\nPulse Hits\r\n"
+                                                  "News\r\n\r\n0\r\nHarbour News\r\n"));
+    tv::ChannelMenuPictures pictures(b.desktop, b.registry, catalogue);
+
+    // The control panel's TV menu: every channel, in table order.
+    COwnMenu menu(24);
+    for (const tv::ChannelRecord& r : catalogue.Channels().Records())
+        menu.AppendItem(COwnMenu::EntryText(r.commandNumber, r.name), r.commandNumber);
+    menu.MakeOwnerDrawn(0, ChannelMenuKind::TvChannels);
+    EXPECT_EQ(menu.Items()[0].text, "0 - Compass 24");
+    menu.SetSelectionListener([&pictures](const MenuSelection& s) { pictures.OnMenuSelect(s); });
+
+    bool earlyShown = true;
+    gfx::Rect first;
+    gfx::Colour firstColour = 0;
+    gfx::Rect second;
+    std::vector<std::function<void()>> steps{b.Move(Entry(0, 24)), [&] { earlyShown = pictures.Popup().IsVisible(); }};
+    for (int i = 0; i < 99; ++i) steps.push_back([] {});
+    steps.push_back([&] {
+        first = pictures.Popup().IsVisible() ? pictures.Popup().WindowRect() : gfx::Rect{};
+        const gfx::Bitmap shot = b.screen.CaptureScreen();
+        firstColour = shot.GetPixel(first.left + 30, first.top + 15);
+        b.screen.MouseMove(Entry(1, 24));
+    });
+    steps.push_back([&] {
+        second = pictures.Popup().IsVisible() ? pictures.Popup().WindowRect() : gfx::Rect{};
+        b.screen.KeyDown(ui::Key::Escape);
+    });
+    EXPECT_EQ(b.Track(menu, steps), std::nullopt);
+
+    EXPECT_FALSE(earlyShown) << "not before a second";
+    const gfx::Point p0 = Entry(0, 24);
+    EXPECT_EQ(first, gfx::Rect::FromSize(p0.x + 50, p0.y, 60, 30));
+    EXPECT_EQ(firstColour, news) << "in front of the menu";
+    const gfx::Point p1 = Entry(1, 24);
+    EXPECT_EQ(second, gfx::Rect::FromSize(p1.x + 50, p1.y, 60, 30)) << "the next one at once";
+    EXPECT_FALSE(pictures.Popup().IsVisible()) << "closing the menu took it away";
 }
