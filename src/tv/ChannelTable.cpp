@@ -63,7 +63,7 @@ ChannelTable ChannelTable::Parse(std::string_view text)
     table.m_records.resize(std::min(static_cast<std::size_t>(count), kMaxRecords));
 
     LineReader lines(text, firstLf + 1);
-    bool lastLineEmpty = countLine.empty();
+    bool lastLineEmpty = false; // the count line, which gave a count
     for (std::size_t i = 0; i < table.m_records.size() && !lastLineEmpty; ++i) {
         ChannelRecord& record = table.m_records[i];
         record.group = CleanLine(lines.Next());

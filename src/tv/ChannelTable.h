@@ -14,8 +14,10 @@ namespace tv {
 
 // The channel list of "channels.tv": a count line, then one block of four
 // lines per channel (group, description, attribute, name), lines ending in
-// CR LF. The table has as many records as the count line says, whatever the
-// blocks; records the text has no block for stay empty.
+// CR LF (bare LF reads the same). The table has as many records as the count
+// line says, whatever the blocks; records the text has no block for stay
+// empty. Reading stops early after a block whose name line is empty, and a
+// last line without a line end reads as empty.
 class ChannelTable {
 public:
     // A count line can say anything; no more records than this are made.
