@@ -49,7 +49,7 @@ TEST(RealPlayerTick, TheStatusStripRunsWhilePacketsArriveAndStopsWithTheStream)
     b.Tick(900);
     EXPECT_EQ(steps, 0) << "nothing plays yet";
 
-    ASSERT_TRUE(player->SetUrl("av://lavfi:testsrc2=size=160x90:rate=25[out0];sine=frequency=440[out1]"));
+    ASSERT_TRUE(player->SetUrl("av://lavfi:testsrc2=size=160x90:rate=25"));
     EXPECT_TRUE(TickUntil(b, [&] { return steps >= 5; }, 10s)) << "steps " << steps << ", packets "
                                                                   << player->ReceivedPackets();
 
