@@ -1,6 +1,10 @@
 #include "app/Canvas.h"
 
+#include <iostream>
+
 #include "app/ControlCanvas.h"
+#include "app/ControlPanel.h"
+#include "app/Message.h"
 #include "app/SettingsFiles.h"
 #include "audio/StereoNation.h"
 #include "platform/ui/Desktop.h"
@@ -8,6 +12,7 @@
 #include "skin/Registry.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
+#include "tv/MiniControlPanel.h"
 #include "tv/PlaybackScreen.h"
 #include "tv/WideScreen.h"
 
@@ -16,6 +21,9 @@ namespace app {
 namespace stack = resources::canvas;
 
 namespace {
+constexpr const char* kPlayerMissingText =
+    "The libmpv media engine could not be started, so TV cannot play. Please install or repair libmpv "
+    "(Debian package libmpv2).";
 constexpr int kVideoWidth = stack::kVideoAreaSize.cx;
 constexpr int kVideoHeight = stack::kVideoAreaSize.cy;
 constexpr int kStripHeight = stack::kControlStripSize.cy;
@@ -70,7 +78,7 @@ void CCanvas::OnCreate()
     m_videoScroller->Create(desktop, {.parent = &m_videoHolder, .rect = {0, 0, kVideoWidth, kVideoHeight}});
     m_registry.videoScroller = m_videoScroller.get();
 
-    m_playbackScreen = std::make_unique<tv::CPlaybackScreen>(m_registry);
+    m_playbackScreen = std::make_unique<tv::CPlaybackScreen>(m_registry, m_config);
     m_playbackScreen->Create(desktop, {.parent = m_videoScroller.get(),
                                        .rect = gfx::Rect::FromSize(0, kVideoHeight, kVideoWidth, kVideoHeight),
                                        .visible = false});
@@ -108,6 +116,14 @@ void CCanvas::OnCreate()
     m_videoScroller->SetViewWidth(kVideoWidth);
     m_videoScroller->SetViewHeight(kVideoHeight);
     m_videoScroller->SetOffset(kVideoHeight);
+
+    // Without its player the program has nothing to show on the TV side:
+    // the user is told what is missing, and the program ends.
+    if (!m_playbackScreen->Player()) {
+        m_playerMissing = true;
+        std::cerr << "vantoro: " << m_playbackScreen->PlayerError() << "\n";
+        ShowNotice(desktop, m_registry, kPlayerMissingText, "", this);
+    }
 }
 
 void CCanvas::OnDestroy() { DestroyStack(); }
@@ -120,6 +136,7 @@ void CCanvas::DestroyStack()
     m_controlCanvas.reset();
     m_videoScroller.reset();
     m_bottomBar.reset();
+    m_miniPanel.reset();
     m_titleBar.reset();
     m_playbackScreen.reset();
     m_stereoPage.reset();
@@ -155,6 +172,23 @@ void CCanvas::ReskinAll()
 {
     if (m_titleBar) m_titleBar->Reskin();
     if (m_bottomBar) m_bottomBar->Reskin();
+    if (m_stereoPage) m_stereoPage->ReskinChildren();
+    if (m_miniPanel) m_miniPanel->Reskin();
+}
+
+tv::CMiniControlPanel* CCanvas::ShowMiniControlPanel()
+{
+    if (m_miniPanel) return m_miniPanel.get();
+    skin::Registry& registry = m_registry;
+    m_miniPanel = std::make_unique<tv::CMiniControlPanel>(
+        registry, tv::CMiniControlPanel::Stack{.canvas = this,
+                                               .videoHolder = &m_videoHolder,
+                                               .controlCanvas = m_controlCanvas.get(),
+                                               .togglePlayerControls = [&registry] {
+                                                   if (registry.controlPanel) registry.controlPanel->TogglePlayerControls();
+                                               }});
+    if (!m_miniPanel->Create(*GetDesktop(), this)) m_miniPanel.reset();
+    return m_miniPanel.get();
 }
 
 // Our window layer minimises one top-level window at a time; the stack's

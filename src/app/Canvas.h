@@ -14,6 +14,7 @@ class Registry;
 namespace tv {
 class CLogoControls;
 class CLogoScreen;
+class CMiniControlPanel;
 class CPlaybackScreen;
 class CWideScreen;
 } // namespace tv
@@ -43,9 +44,16 @@ public:
     // F1: the canvas covers the screen with the video kept where it was, or
     // goes back to the video area's size.
     void SetFullScreen(bool fullScreen);
-    // Makes the bars and the stereo page reload their pictures at the
-    // current interface hue.
+    // Makes the bars, the stereo page and the mini control panel reload
+    // their pictures at the current interface hue.
     void ReskinAll();
+    // Small TV's panel: made, hidden, the first time it is asked for.
+    tv::CMiniControlPanel* ShowMiniControlPanel();
+    tv::CMiniControlPanel* MiniControlPanel() { return m_miniPanel.get(); }
+
+    // True when the TV player could not be made: the user has been told,
+    // and the program ends instead of running its main window.
+    bool PlayerMissing() const { return m_playerMissing; }
 
     ui::Window& VideoHolder() { return m_videoHolder; }
     tv::CLogoControls* TitleBar() { return m_titleBar.get(); }
@@ -73,10 +81,12 @@ private:
     std::unique_ptr<audio::CStereoNation> m_stereoPage;
     std::unique_ptr<tv::CLogoScreen> m_bottomBar;
     std::unique_ptr<tv::CLogoControls> m_titleBar;
+    std::unique_ptr<tv::CMiniControlPanel> m_miniPanel;
     ui::Window m_videoHolder;
     // The stack's other windows that were up when the canvas was minimised:
     // they hide with it and come back with it.
     std::vector<ui::WindowRef> m_hiddenWithCanvas;
+    bool m_playerMissing = false;
 };
 
 } // namespace app

@@ -1,8 +1,11 @@
 #include "app/ControlPanel.h"
 
+#include <algorithm>
+
 #include "app/Canvas.h"
 #include "app/ControlCanvas.h"
 #include "app/Message.h"
+#include "app/OwnMenu.h"
 #include "app/SettingsFiles.h"
 #include "audio/StereoControlPanel.h"
 #include "platform/shell/OpenUrl.h"
@@ -14,8 +17,10 @@
 #include "skin/InterfacePack.h"
 #include "skin/Registry.h"
 #include "skin/SkinCursor.h"
+#include "tv/ChannelMenuPictures.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
+#include "tv/PlaybackScreen.h"
 #include "tv/SiteAddress.h"
 #include "tv/WideScreen.h"
 
@@ -23,44 +28,135 @@ namespace app {
 
 namespace layout = resources::controlpanel;
 
+namespace status = layout::mediastatus;
+
+namespace {
+constexpr std::string_view kStatusPictureName = "mediastatus.bmp";
+constexpr std::string_view kHtmlPage = "<html>";
+} // namespace
+
 CControlPanel::CControlPanel(skin::Registry& registry, const shell::Config& config)
-    : m_registry(registry), m_config(config)
+    : m_registry(registry), m_config(config), m_volumeSlider(registry), m_hueSlider(registry),
+      m_tree(registry, m_catalogue)
 {
 }
 
-CControlPanel::~CControlPanel()
-{
-    Destroy();
-    for (auto& button : m_buttons)
-        if (m_registry.tvLogoButton == button.get()) m_registry.tvLogoButton = nullptr;
-    if (m_registry.controlPanel == this) {
-        m_registry.controlPanel = nullptr;
-        m_registry.hooks.exitWithConfirmation = nullptr;
-        m_registry.hooks.minimiseOrRestore = nullptr;
-        m_registry.hooks.reSkinAll = nullptr;
-    }
-}
+CControlPanel::~CControlPanel() { Destroy(); }
 
 void CControlPanel::OnCreate()
 {
     SetClassCursor(m_registry.appCursor);
     SetText("Vantoro");
-    m_registry.controlPanel = this;
-    m_registry.hooks.exitWithConfirmation = [this] { ExitWithConfirmation(); };
-    m_registry.hooks.minimiseOrRestore = [this] { MinimiseOrRestore(); };
-    m_registry.hooks.reSkinAll = [this] {
+    skin::Registry& r = m_registry;
+    r.controlPanel = this;
+    r.hooks.exitWithConfirmation = [this] { ExitWithConfirmation(); };
+    r.hooks.minimiseOrRestore = [this] { MinimiseOrRestore(); };
+    r.hooks.reSkinAll = [this] {
         Reskin();
         if (audio::CStereoControlPanel* stereo = m_registry.stereoControlPanel) stereo->Reskin();
         if (CCanvas* canvas = m_registry.canvas) canvas->ReskinAll();
     };
+    r.hooks.showChannelMenu = [this](skin::ChannelMenuKind kind, int itemHeight) { ShowChannelMenu(kind, itemHeight); };
+    r.hooks.playerControlsStep = [this] { ShowPlayerControlsStep(); };
+    r.hooks.animateMediaStatus = [this] { AnimateMediaStatus(); };
+
     LoadBackground();
     for (const resources::ControlLayout& control : layout::kControlTable) {
         if (control.kind != resources::ControlKind::SkinButton) continue;
-        auto button = std::make_unique<skin::CSkinButton>(m_registry);
+        auto button = std::make_unique<skin::CSkinButton>(r);
         button->CreateFromLayout(*GetDesktop(), *this, control);
-        if (control.id == layout::kLogo) m_registry.tvLogoButton = button.get();
+        if (control.id == layout::kLogo) r.tvLogoButton = button.get();
         m_buttons.push_back(std::move(button));
     }
+    if (tv::CPlaybackScreen* screen = Screen())
+        screen->SetControlsHandler([this](bool shown) { SetControlsTooltip(shown); });
+    CreateSliders();
+
+    // The channel selector's own controls stay out of sight; the popup menu
+    // and the presets are how channels are picked.
+    ui::Desktop& desktop = *GetDesktop();
+    for (auto [window, id] : {std::pair{&m_groupCombo, layout::kGroupCombo}, std::pair{&m_channelList, layout::kChannelList}}) {
+        const resources::ControlLayout* at = resources::FindControl(layout::kLayout, id);
+        window->Create(desktop, {.parent = this, .rect = at ? at->rect : gfx::Rect{}, .id = id, .visible = false});
+    }
+    m_channelList.SetText(std::string(layout::kChannelListColumn));
+
+    const resources::ControlLayout* treeAt = resources::FindControl(layout::kLayout, layout::kChannelTree);
+    m_tree.Create(desktop, {.parent = this, .rect = treeAt ? treeAt->rect : gfx::Rect{}, .id = layout::kChannelTree,
+                            .visible = false});
+    m_tree.AddImages();
+    m_tree.SetTvPlayer({.closeMedia =
+                            [this] {
+                                if (tv::CPlaybackScreen* screen = Screen()) screen->CloseMedia();
+                            },
+                        .startChannel =
+                            [this](const std::string& name, const std::string& address) {
+                                m_currentChannel = name;
+                                PlayAddress(address);
+                            }});
+
+    m_catalogue.SetSiteBase(tv::ConfiguredSiteBase(m_config));
+    m_catalogue.LoadChannels(r.packIndex);
+    m_tree.FillChannelTree(0);
+    m_presets = ReadChannelPresets(static_cast<int>(m_catalogue.Channels().Count()));
+    LoadStatusPicture();
+    DrawStatusFrame(0);
+    SetPresetTooltips();
+}
+
+void CControlPanel::OnDestroy()
+{
+    skin::Registry& r = m_registry;
+    if (tv::CPlaybackScreen* screen = Screen()) screen->SetControlsHandler(nullptr);
+    for (auto& button : m_buttons)
+        if (r.tvLogoButton == button.get()) r.tvLogoButton = nullptr;
+    if (r.tvVolumeSlider == &m_volumeSlider) r.tvVolumeSlider = nullptr;
+    if (r.tvHueSlider == &m_hueSlider) r.tvHueSlider = nullptr;
+    if (r.controlPanel == this) {
+        r.controlPanel = nullptr;
+        r.hooks.exitWithConfirmation = nullptr;
+        r.hooks.minimiseOrRestore = nullptr;
+        r.hooks.reSkinAll = nullptr;
+        r.hooks.showChannelMenu = nullptr;
+        r.hooks.playerControlsStep = nullptr;
+        r.hooks.animateMediaStatus = nullptr;
+    }
+}
+
+tv::CPlaybackScreen* CControlPanel::Screen() const { return m_registry.playbackScreen; }
+
+void CControlPanel::CreateSliders()
+{
+    skin::Registry& r = m_registry;
+    ui::Desktop& desktop = *GetDesktop();
+    struct SliderSetUp {
+        skin::CCoolSlider& slider;
+        int id;
+        int maximum;
+        int tickFrequency;
+    };
+    const SliderSetUp sliders[] = {
+        {m_volumeSlider, layout::kVolumeSlider, 100, 5},
+        {m_hueSlider, layout::kHueSlider, 360, 1},
+    };
+    for (const SliderSetUp& s : sliders) {
+        const resources::ControlLayout* at = resources::FindControl(layout::kLayout, s.id);
+        const gfx::Rect rect = at ? at->rect : gfx::Rect{};
+        s.slider.Create(desktop, {.parent = this, .rect = rect, .id = s.id});
+        s.slider.SetStyle(skin::CCoolSlider::kSavedBackground);
+        s.slider.SetRange(0, s.maximum);
+        s.slider.SetTicFreq(s.tickFrequency);
+        s.slider.SetRectangle(rect);
+        s.slider.CopyBackground(m_background);
+    }
+    r.tvVolumeSlider = &m_volumeSlider;
+    r.tvHueSlider = &m_hueSlider;
+
+    r.volume = r.pendingVolume = ReadVolume(r.volume);
+    m_volumeSlider.SetPos(r.volume);
+    if (tv::CPlaybackScreen* screen = Screen())
+        if (media::MediaPlayer* player = screen->Player()) player->SetVolume(r.volume);
+    m_hueSlider.SetPos(r.hue);
 }
 
 void CControlPanel::LoadBackground()
@@ -75,6 +171,19 @@ void CControlPanel::Reskin()
 {
     skin::FreeTintedBackgroundBuffer();
     LoadBackground();
+    // The buttons paint nothing, but their pictures give them their size.
+    for (auto& button : m_buttons) {
+        const gfx::Point at = button->ImagePosition();
+        const resources::ControlLayout* control = resources::FindControl(layout::kLayout, button->Id());
+        if (!control) continue;
+        button->LoadSkinBitmap(control->picture, skin::CSkinButton::kTinted);
+        button->SetPosition(at.x, at.y);
+    }
+    LoadStatusPicture();
+    DrawStatusFrame(m_drawnCounter);
+    m_volumeSlider.CopyBackground(m_background);
+    m_hueSlider.SetPos(m_registry.hue);
+    m_hueSlider.CopyBackground(m_background);
     Invalidate();
 }
 
@@ -114,8 +223,38 @@ void CControlPanel::OnCommand(int id, ui::Window&)
     case layout::kMinimise:
         MinimiseOrRestore();
         break;
+    case layout::kControls:
+        TogglePlayerControls();
+        break;
+    case layout::kPreset1:
+        PlayPreset(1);
+        break;
+    case layout::kPreset2:
+        PlayPreset(2);
+        break;
+    case layout::kPreset3:
+        PlayPreset(3);
+        break;
     default:
         break;
+    }
+}
+
+void CControlPanel::OnPaint(gfx::Painter& painter)
+{
+    const gfx::Rect at = StatusRect();
+    painter.BitBlt(at.left, at.top, at.Width(), at.Height(), m_statusFrame, 0, 0);
+}
+
+// The sliders store what they hold only when let go; the volume is heard at once.
+void CControlPanel::OnHScroll(ui::Window& from)
+{
+    if (&from == &m_volumeSlider) {
+        m_registry.pendingVolume = m_volumeSlider.GetPos();
+        if (tv::CPlaybackScreen* screen = Screen())
+            if (media::MediaPlayer* player = screen->Player()) player->SetVolume(m_registry.pendingVolume);
+    } else if (&from == &m_hueSlider) {
+        m_registry.pendingHue = m_hueSlider.GetPos();
     }
 }
 
@@ -190,17 +329,167 @@ void CControlPanel::EnterSmallTv()
     if (tv::CLogoControls* titleBar = m_registry.titleBar) titleBar->Move(at.x, at.y, small.cx, titleHeight);
     if (tv::CLogoScreen* bottomBar = m_registry.bottomBar)
         bottomBar->Move(at.x, at.y + titleHeight + small.cy, small.cx, m_registry.bottomBarSize.cy);
-    // The player shrinks its picture here once it is hosted.
+    if (tv::CPlaybackScreen* screen = Screen()) screen->ShrinkVideo();
     if (m_registry.fullScreen) canvas->VideoHolder().Move(at.x, at.y, small.cx, small.cy);
     canvas->Move(at.x, at.y + titleHeight, small.cx, small.cy);
     canvas->SetTopMost(true);
     canvas->Show();
+    canvas->ShowMiniControlPanel();
     m_registry.smallTv = true;
+    // The mini panel stays away until the pointer comes to the bottom bar.
+    m_registry.miniPanelHidden = true;
 }
 
 void CControlPanel::OpenHelpPage() const
 {
     shell::OpenUrl(tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), "kwb5/help.php?source=tvcontrolhelp"));
+}
+
+// --- Channels ---------------------------------------------------------------
+
+int CControlPanel::FindByCommandNumber(int commandNumber) const
+{
+    const auto& records = m_catalogue.Channels().Records();
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].commandNumber == commandNumber) return static_cast<int>(i);
+    return -1;
+}
+
+void CControlPanel::PlayChannel(int index)
+{
+    const tv::ChannelTable& channels = m_catalogue.Channels();
+    if (index < 0 || static_cast<std::size_t>(index) >= channels.Count()) return;
+    if (tv::CPlaybackScreen* screen = Screen()) screen->CloseMedia();
+    m_currentChannel = channels[static_cast<std::size_t>(index)].name;
+    const std::string address = m_catalogue.DownloadCatalogueText(tv::kTvChannel, index + 1);
+    if (address.empty() || address == kHtmlPage) return;
+    m_catalogue.SaveLastChannel(m_currentChannel);
+    PlayAddress(address);
+}
+
+void CControlPanel::PlayAddress(const std::string& address)
+{
+    tv::CPlaybackScreen* screen = Screen();
+    if (!screen || !screen->Player()) return;
+    m_registry.tvPacketCount = 0;
+    m_statusCounter = 0;
+    AnimateMediaStatus();
+    if (screen->OpenUrl(address)) m_catalogue.SaveLastChannel(m_currentChannel);
+    m_registry.tvConnecting = true;
+}
+
+void CControlPanel::PlayPreset(int preset)
+{
+    if (preset < 1 || preset > kPresetCount) return;
+    m_registry.tvPacketCount = 0;
+    ShowPlayerControlsStep();
+    const int index = FindByCommandNumber(m_presets[static_cast<std::size_t>(preset - 1)]);
+    if (index >= 0) PlayChannel(index);
+}
+
+void CControlPanel::SetPresetTooltips()
+{
+    for (int i = 0; i < kPresetCount; ++i) {
+        skin::CSkinButton* button = Button(layout::kPresetIds[i]);
+        if (!button) continue;
+        const int index = FindByCommandNumber(m_presets[static_cast<std::size_t>(i)]);
+        button->SetTooltipText(index >= 0 ? m_catalogue.Channels()[static_cast<std::size_t>(index)].name
+                                          : std::string(layout::kDefaultPresetTips[i]));
+    }
+}
+
+void CControlPanel::ShowChannelMenu(skin::ChannelMenuKind kind, int itemHeight)
+{
+    // The radio's stations and the CD's tracks belong to windows of the
+    // audio side; only the TV list is the panel's own.
+    if (kind != skin::ChannelMenuKind::TvChannels) {
+        m_registry.escapePass = false;
+        return;
+    }
+    const auto& records = m_catalogue.Channels().Records();
+    if (records.empty()) {
+        m_registry.escapePass = false;
+        return;
+    }
+    COwnMenu menu(itemHeight);
+    for (const tv::ChannelRecord& record : records)
+        menu.AppendItem(COwnMenu::EntryText(record.commandNumber, record.name), record.commandNumber);
+    menu.MakeOwnerDrawn(0, kind);
+    ui::Desktop& desktop = *GetDesktop();
+    tv::ChannelMenuPictures pictures(desktop, m_registry, m_catalogue);
+    menu.SetSelectionListener([&pictures](const skin::MenuSelection& selection) { pictures.OnMenuSelect(selection); });
+    const std::optional<int> chosen = menu.Track(desktop, desktop.CursorPos(), &m_registry);
+    m_registry.escapePass = false;
+    if (!chosen) return;
+    const int index = FindByCommandNumber(*chosen);
+    if (index >= 0) PlayChannel(index);
+}
+
+// --- Player controls ------------------------------------------------------
+
+void CControlPanel::TogglePlayerControls()
+{
+    tv::CPlaybackScreen* screen = Screen();
+    if (!screen || !screen->Player()) return;
+    if (screen->UiMode() == tv::CPlaybackScreen::kUiModeNone)
+        screen->ShowPlayerControls();
+    else
+        screen->HidePlayerControls();
+}
+
+void CControlPanel::ShowPlayerControlsStep()
+{
+    if (tv::CPlaybackScreen* screen = Screen()) screen->ShowPlayerControls();
+}
+
+void CControlPanel::SetControlsTooltip(bool controlsShown)
+{
+    if (skin::CSkinButton* button = Button(layout::kControls))
+        button->SetTooltipText(std::string(controlsShown ? layout::kHidePlayerControlsTip
+                                                         : layout::kShowPlayerControlsTip));
+}
+
+// --- Media status strip ---------------------------------------------------
+
+gfx::Rect CControlPanel::StatusRect() const
+{
+    const resources::ControlLayout* at = resources::FindControl(layout::kLayout, layout::kMediaStatus);
+    const gfx::Point origin = at ? gfx::Point{at->rect.left, at->rect.top} : gfx::Point{};
+    return gfx::Rect::FromSize(origin.x, origin.y, m_statusFrame.Width(), m_statusFrame.Height());
+}
+
+void CControlPanel::LoadStatusPicture()
+{
+    m_statusPicture = skin::LoadTintedPackBitmap(kStatusPictureName, m_registry.packIndex, m_registry.hue);
+    // Without its picture the strip keeps the size it was laid out for, so
+    // the bars still show.
+    gfx::Size size = m_statusPicture.Dimensions();
+    if (m_statusPicture.IsNull()) {
+        const resources::ControlLayout* at = resources::FindControl(layout::kLayout, layout::kMediaStatus);
+        size = at ? gfx::Size{at->rect.Width(), at->rect.Height()} : gfx::Size{};
+    }
+    if (m_statusFrame.Dimensions() != size) m_statusFrame = gfx::Bitmap(size.cx, size.cy);
+}
+
+void CControlPanel::DrawStatusFrame(int counter)
+{
+    m_drawnCounter = counter;
+    if (m_statusFrame.IsNull()) return;
+    gfx::Painter painter(m_statusFrame);
+    painter.FillRect(m_statusFrame.Bounds(), gfx::Rgb(0, 0, 0));
+    if (!m_statusPicture.IsNull())
+        painter.TransparentBlt(0, 0, m_statusPicture.Width(), m_statusPicture.Height(), m_statusPicture, 0, 0,
+                               m_statusPicture.Width(), m_statusPicture.Height(), resources::kSkinKeyColour);
+    for (int offset = 0; offset < counter; offset += status::kBarStep)
+        painter.FillSolid(status::kBarOrigin.x + offset, status::kBarOrigin.y, status::kBarSize.cx,
+                          status::kBarSize.cy, offset % 2 == 0 ? m_registry.panelColour : kStatusGrey);
+    Invalidate(StatusRect());
+}
+
+void CControlPanel::AnimateMediaStatus()
+{
+    DrawStatusFrame(m_statusCounter);
+    m_statusCounter = (m_statusCounter + 1) % status::kFrames;
 }
 
 } // namespace app

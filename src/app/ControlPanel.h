@@ -1,27 +1,39 @@
 #pragma once
+#include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Window.h"
+#include "skin/CoolSlider.h"
+#include "skin/Registry.h"
 #include "skin/SkinButton.h"
+#include "tv/Catalogue.h"
+#include "tv/MediaView.h"
 
 namespace shell {
 class Config;
 }
-namespace skin {
-class Registry;
+namespace tv {
+class CPlaybackScreen;
 }
 
 namespace app {
 
-// The TV side's page of the control strip. Most of its commands act on the
-// whole stack, so the program's mode changes live here: to the audio side,
-// small TV, hiding the strip, minimising and exiting. The keyboard filter
-// reaches the same operations.
+// The TV side's page of the control strip: the TV buttons, the volume and
+// interface-hue sliders, the three presets and the media status strip. It
+// owns the channel list and starts channels. Most of its commands act on
+// the whole stack, so the program's mode changes live here: to the audio
+// side, small TV, hiding the strip, minimising and exiting. The keyboard
+// filter reaches the same operations.
 class CControlPanel : public ui::Window {
 public:
+    // The grey of the odd bars of the status strip.
+    static constexpr gfx::Colour kStatusGrey = gfx::Rgb(120, 120, 120);
+    static constexpr int kPresetCount = 3;
+
     CControlPanel(skin::Registry& registry, const shell::Config& config);
     ~CControlPanel() override;
 
@@ -40,27 +52,93 @@ public:
     // The help page below the site base, in the user's browser.
     void OpenHelpPage() const;
 
-    // Reloads the background at the current interface hue and samples the
-    // panel colour from it again.
+    // --- Channels ----------------------------------------------------------
+    // Starts the channel at this place of the table: its stream address is
+    // fetched from the catalogue and handed to the player. A channel whose
+    // address cannot be had (or is an error page) is not played.
+    void PlayChannel(int index);
+    // Hands a stream address to the player and starts the status strip.
+    void PlayAddress(const std::string& address);
+    // Preset 1..3 (Ctrl+1..3): the channel whose command number the preset
+    // holds, with the player's controls shown. A preset naming no channel
+    // does nothing.
+    void PlayPreset(int preset);
+    const std::array<int, kPresetCount>& Presets() const { return m_presets; }
+    // The popup menu of channels (stations, tracks) at the cursor; an entry
+    // chosen plays.
+    void ShowChannelMenu(skin::ChannelMenuKind kind, int itemHeight);
+    tv::Catalogue& Catalogue() { return m_catalogue; }
+    tv::CMediaView& ChannelTree() { return m_tree; }
+    const std::string& CurrentChannel() const { return m_currentChannel; }
+
+    // --- Player controls ---------------------------------------------------
+    // F2 and the controls button: the player's transport bar on or off, the
+    // button offering the opposite.
+    void TogglePlayerControls();
+    // The player's controls on, the button offering to hide them (before a
+    // preset or a channel menu).
+    void ShowPlayerControlsStep();
+
+    // --- Skin ------------------------------------------------------------
+    // Reloads the background, the buttons' pictures and the status strip at
+    // the current interface hue, samples the panel colour again and gives
+    // the sliders their new backdrop.
     void Reskin();
     const gfx::Bitmap& Background() const { return m_background; }
     skin::CSkinButton* Button(int id);
+    skin::CCoolSlider& VolumeSlider() { return m_volumeSlider; }
+    skin::CCoolSlider& HueSlider() { return m_hueSlider; }
+
+    // --- Media status strip ----------------------------------------------
+    // One step: the picture, one more bar every five steps, alternating the
+    // panel colour and grey, empty again after step 119.
+    void AnimateMediaStatus();
+    int StatusCounter() const { return m_statusCounter; }
+    // The strip as shown, and where it is in the panel.
+    const gfx::Bitmap& StatusFrame() const { return m_statusFrame; }
+    gfx::Rect StatusRect() const;
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     bool OnEraseBackground(gfx::Painter& painter) override;
+    void OnPaint(gfx::Painter& painter) override;
     void OnCommand(int id, ui::Window& from) override;
+    void OnHScroll(ui::Window& from) override;
     void OnMouseMove(gfx::Point p) override;
     void OnLButtonDown(gfx::Point p) override;
     bool OnSetCursor(ui::Window& over) override;
 
 private:
     void LoadBackground();
+    void CreateSliders();
+    void LoadStatusPicture();
+    void DrawStatusFrame(int counter);
+    void SetPresetTooltips();
+    void SetControlsTooltip(bool controlsShown);
+    int FindByCommandNumber(int commandNumber) const;
+    tv::CPlaybackScreen* Screen() const;
 
     skin::Registry& m_registry;
     const shell::Config& m_config;
     gfx::Bitmap m_background;
     std::vector<std::unique_ptr<skin::CSkinButton>> m_buttons;
+    skin::CCoolSlider m_volumeSlider;
+    skin::CCoolSlider m_hueSlider;
+    // Controls of the channel selector the panel keeps hidden: the group
+    // choice and the plain channel list. The channel tree sits beside them.
+    ui::Window m_groupCombo;
+    ui::Window m_channelList;
+
+    tv::Catalogue m_catalogue;
+    tv::CMediaView m_tree;
+    std::array<int, kPresetCount> m_presets{};
+    std::string m_currentChannel;
+
+    gfx::Bitmap m_statusPicture;
+    gfx::Bitmap m_statusFrame;
+    int m_statusCounter = 0;
+    int m_drawnCounter = 0; // the counter the frame on show was drawn with
 };
 
 } // namespace app

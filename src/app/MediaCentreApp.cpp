@@ -53,6 +53,10 @@ int CMediaCentreApp::Run()
         Teardown();
         return 1;
     }
+    if (m_canvas->PlayerMissing()) {
+        Teardown();
+        return 1;
+    }
     RunMainWindow();
     Teardown();
     return 0;
@@ -112,6 +116,7 @@ bool CMediaCentreApp::CreateMainWindow()
 int CMediaCentreApp::RunMainWindow()
 {
     if (!m_canvas) return ui::kModalFailed;
+    if (m_canvas->PlayerMissing()) return ui::kIdCancel;
     return m_desktop.RunModal(*m_canvas);
 }
 
@@ -141,7 +146,7 @@ bool CMediaCentreApp::PreTranslateMessage(const ui::KeyEvent& key)
             ToggleFullScreen();
             break;
         case ui::Key::F2:
-            // Showing and hiding the player's controls comes with the player.
+            if (r.controlPanel) r.controlPanel->TogglePlayerControls();
             break;
         case ui::Key::F3:
             if (r.controlPanel) r.controlPanel->HideControlPanel();
@@ -166,12 +171,15 @@ bool CMediaCentreApp::PreTranslateMessage(const ui::KeyEvent& key)
     return false;
 }
 
-// With Ctrl: the presets and the radio and CD keys act on windows that come
+// With Ctrl: the TV presets; the radio and CD keys act on windows that come
 // later (their keys do nothing until then); minimise and exit work on both sides.
 bool CMediaCentreApp::FilterCtrlKey(const ui::KeyEvent& key)
 {
     skin::Registry& r = *m_registry;
-    if (key.key == ui::Key::M)
+    const int digit = key.DigitValue();
+    if (digit >= 1 && digit <= CControlPanel::kPresetCount && !r.audioSide && r.controlPanel)
+        r.controlPanel->PlayPreset(digit);
+    else if (key.key == ui::Key::M)
         skin::Registry::Call(r.hooks.minimiseOrRestore);
     else if (key.key == ui::Key::F4)
         skin::Registry::Call(r.hooks.exitWithConfirmation);

@@ -7,6 +7,7 @@
 #include "skin/Registry.h"
 #include "skin/SkinCursor.h"
 #include "tv/LogoScreen.h"
+#include "tv/MiniControlPanel.h"
 
 namespace tv {
 
@@ -91,9 +92,12 @@ void CLogoControls::OnMoving(gfx::Rect& proposed)
     if (!m_registry.smallTv) return;
     const gfx::Size canvasSize = m_canvas.GetSize();
     m_canvas.SetPosition({proposed.left, proposed.bottom});
-    // The mini control panel joins here when small TV gets it.
-    if (CLogoScreen* bottomBar = m_registry.bottomBar)
-        bottomBar->SetPosition({proposed.left, proposed.bottom + canvasSize.cy});
+    int below = proposed.bottom + canvasSize.cy;
+    if (CMiniControlPanel* mini = m_registry.miniControlPanel) {
+        mini->SetPosition({proposed.left, below});
+        if (mini->IsShown()) below += mini->GetSize().cy;
+    }
+    if (CLogoScreen* bottomBar = m_registry.bottomBar) bottomBar->SetPosition({proposed.left, below});
     if (m_writeSmallTvRect) m_writeSmallTvRect(proposed);
 }
 

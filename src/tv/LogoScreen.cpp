@@ -4,6 +4,7 @@
 #include "resources/SkinColours.h"
 #include "skin/InterfacePack.h"
 #include "skin/Registry.h"
+#include "tv/MiniControlPanel.h"
 
 namespace tv {
 
@@ -62,6 +63,8 @@ void CLogoScreen::OnMouseMove(gfx::Point)
         SetPosition({strip.left, strip.bottom});
         m_registry.controlPanelHidden = false;
     }
+    if (m_registry.smallTv && m_registry.miniPanelHidden)
+        if (CMiniControlPanel* mini = m_registry.miniControlPanel) mini->ShowOverBottomBar();
 }
 
 void CLogoScreen::OnLButtonDown(gfx::Point)

@@ -1,27 +1,99 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/ui/Window.h"
 
+namespace shell {
+class Config;
+}
 namespace skin {
 class Registry;
 }
 
 namespace tv {
 
-// The page of the video area where TV plays. For now it is the black page the
-// player will be hosted on.
+// The page of the video area where TV plays. It hosts the TV's media player
+// for the life of the program: the picture is drawn into the host area of
+// the page, the transport bar (ui mode "full") follows our mouse, and the
+// player's two events keep the TV connecting flag and the status strip up
+// to date. Outside the host area the page is black.
 class CPlaybackScreen : public ui::Window {
 public:
-    explicit CPlaybackScreen(skin::Registry& registry);
+    // Where the picture goes, in the page's client coordinates.
+    static constexpr gfx::Rect kInitialHostArea{12, 5, 1013, 560};
+    static constexpr gfx::Rect kSmallHostArea{0, 0, 320, 200};
+    static constexpr gfx::Rect kFullHostArea{0, 0, 1024, 568};
+
+    static constexpr std::string_view kUiModeNone = "none";
+    static constexpr std::string_view kUiModeFull = "full";
+
+    // The engine's settings come from the configuration: "player_options"
+    // holds extra engine options as blank-separated name=value words.
+    CPlaybackScreen(skin::Registry& registry, const shell::Config& config);
     ~CPlaybackScreen() override;
+
+    // Engine options from the "player_options" text; a word without '=' is
+    // a switch turned on ("name=yes").
+    static media::MediaPlayer::Options PlayerOptions(const shell::Config& config);
+
+    // Null when the player could not be made; PlayerError then says why.
+    media::MediaPlayer* Player() { return m_player.get(); }
+    const media::MediaPlayer* Player() const { return m_player.get(); }
+    const std::string& PlayerError() const { return m_playerError; }
+
+    // Closes the current media and starts `address`; true when the player
+    // took it. Without a player, false.
+    bool OpenUrl(const std::string& address);
+    // Stops the current media, if there is a player.
+    void CloseMedia();
+    // Packets received since the current media was opened.
+    std::int64_t PacketsSinceOpen() const;
+
+    void HidePlayerControls();
+    void ShowPlayerControls();
+    // Told whenever the controls are shown (true) or hidden (false), so the
+    // toggle that offers the opposite can say so.
+    void SetControlsHandler(std::function<void(bool shown)> handler) { m_onControls = std::move(handler); }
+    // The player's ui mode, "full" or "none" (empty without a player).
+    std::string UiMode() const;
+
+    // The picture at 320 x 200 in the top-left corner (small TV), and back
+    // at the whole page.
+    void ShrinkVideo();
+    void RestoreVideo();
+    const gfx::Rect& HostArea() const { return m_hostArea; }
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     bool OnEraseBackground(gfx::Painter& painter) override;
     void OnPaint(gfx::Painter& painter) override;
+    void OnMouseMove(gfx::Point p) override;
     void OnLButtonDown(gfx::Point p) override;
+    void OnLButtonUp(gfx::Point p) override;
+    void OnMouseLeave() override;
 
 private:
+    void CreatePlayer();
+    void MoveHost(const gfx::Rect& area);
+    void OnPlayState(media::MediaPlayer::PlayState state);
+    void OnBuffering(bool start);
+
     skin::Registry& m_registry;
+    const shell::Config& m_config;
+    std::unique_ptr<media::MediaPlayer> m_player;
+    std::string m_playerError;
+    gfx::Rect m_hostArea = kInitialHostArea;
+    // The picture when only part of the host area is to be repainted.
+    gfx::Bitmap m_scratch;
+    std::int64_t m_packetsAtOpen = 0;
+    std::function<void(bool)> m_onControls;
 };
 
 } // namespace tv

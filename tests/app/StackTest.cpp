@@ -170,7 +170,8 @@ TEST(Stack, HidingTheStripMovesTheBottomBarUpAndTheBarBringsItBack)
     // The "Hide Control Panel" button does what F3 does.
     const resources::ControlLayout* hide =
         resources::FindControl(resources::controlpanel::kLayout, resources::controlpanel::kMyChannels);
-    b.Click({strip.left + hide->rect.left + 5, strip.top + hide->rect.top + 5});
+    // Its top rows lie under the volume slider; its face is below them.
+    b.Click({strip.left + hide->rect.left + 5, strip.top + hide->rect.bottom - 5});
     EXPECT_TRUE(b.Reg().controlPanelHidden);
     EXPECT_FALSE(b.OnScreen(b.Strip()));
     EXPECT_EQ(b.BottomBar().WindowRect(), gfx::Rect::FromSize(strip.left, strip.top, bar.Width(), bar.Height()));
