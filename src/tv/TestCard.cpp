@@ -72,8 +72,7 @@ int ToneHz(int number)
 
 std::string TestCardAddress(int kind, int number)
 {
-    const std::string tone = "sine=frequency=" + std::to_string(ToneHz(number));
-    if (kind == kRadioStation) return "av://lavfi:" + tone + ":beep_factor=2";
+    if (kind == kRadioStation) return "av://lavfi:sine=frequency=" + std::to_string(ToneHz(number)) + ":beep_factor=2";
     if (kind != kTvChannel) return {};
 
     const int index = number > 0 ? number - 1 : 0;
@@ -88,8 +87,9 @@ std::string TestCardAddress(int kind, int number)
     if (number > 0 && number < 1000) graph += NumberPlate(number);
     graph += "[card];color=c=white:size=64x64:rate=25[square];";
     // x = t*160 mod 960, written without a comma, which would end the filter.
-    graph += "[card][square]overlay=x=(t*160)-floor(t*160/960)*960:y=" + std::to_string(squareY) + "[out0];";
-    graph += tone + ":beep_factor=4[out1]";
+    // Picture only: a graph with a second, sound output leaks memory in the
+    // engine's generator device every time a channel is closed.
+    graph += "[card][square]overlay=x=(t*160)-floor(t*160/960)*960:y=" + std::to_string(squareY);
     return graph;
 }
 
