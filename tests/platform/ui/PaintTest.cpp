@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "Probe.h"
-#include "platform/present/headless/PngFile.h"
+#include "platform/gfx/Picture.h"
 
 using namespace uitest;
 
@@ -176,7 +176,7 @@ TEST(Painting, ScreenshotBlendsTranslucentWindowsOverTheDesktopInStackingOrder)
     child.Create(b.desktop, {.parent = &under, .rect = {0, 0, 5, 5}});
     EXPECT_EQ(b.screen.CaptureWindow(bar).Dimensions(), (gfx::Size{100, 100}));
     EXPECT_TRUE(b.screen.CaptureWindow(child).IsNull());
-    EXPECT_FALSE(present::WritePngFile(gfx::Bitmap(), path));
+    EXPECT_FALSE(gfx::WritePng(gfx::Bitmap(), path));
 }
 
 TEST(Painting, TopLevelWindowsPresentOnlyOnceShownAndMoveWithoutRepainting)

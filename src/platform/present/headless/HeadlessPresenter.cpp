@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "platform/gfx/Painter.h"
-#include "platform/present/headless/PngFile.h"
+#include "platform/gfx/Picture.h"
 #include "platform/ui/Window.h"
 
 namespace present {
@@ -270,11 +270,11 @@ gfx::Bitmap HeadlessPresenter::CaptureWindow(const ui::Window& window) const
     return it->second.pixels;
 }
 
-bool HeadlessPresenter::WriteScreenPng(const std::string& path) const { return WritePngFile(CaptureScreen(), path); }
+bool HeadlessPresenter::WriteScreenPng(const std::string& path) const { return gfx::WritePng(CaptureScreen(), path); }
 
 bool HeadlessPresenter::WriteWindowPng(const ui::Window& window, const std::string& path) const
 {
-    return WritePngFile(CaptureWindow(window), path);
+    return gfx::WritePng(CaptureWindow(window), path);
 }
 
 } // namespace present
