@@ -66,6 +66,9 @@ void CMessage::OnCreate()
     m_textStatic.Create(desktop, {.parent = this, .rect = textRow ? textRow->rect : gfx::Rect{}, .id = layout::kText,
                                   .visible = false});
     m_textStatic.SetTitle(true);
+    // A static takes no clicks: the text form's answer is a click anywhere on
+    // the box, the text included, so clicks pass through it to the box.
+    m_textStatic.Enable(false);
     // Both buttons exist in every form, so a picture form whose picture is
     // missing still answers clicks where its buttons would be.
     m_ok.CreateFromLayout(desktop, *this, *resources::FindControl(form, layout::kOk));

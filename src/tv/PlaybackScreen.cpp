@@ -80,6 +80,7 @@ void CPlaybackScreen::OnDestroy()
 bool CPlaybackScreen::OpenUrl(const std::string& address)
 {
     if (!m_player) return false;
+    KillTimer(kSettleTimer);
     m_player->Close();
     m_packetsAtOpen = m_player->ReceivedPackets();
     return m_player->SetUrl(address);
@@ -87,6 +88,7 @@ bool CPlaybackScreen::OpenUrl(const std::string& address)
 
 void CPlaybackScreen::CloseMedia()
 {
+    KillTimer(kSettleTimer);
     if (m_player) m_player->Close();
 }
 
@@ -130,18 +132,37 @@ void CPlaybackScreen::OnPlayState(media::MediaPlayer::PlayState state)
     skin::Registry::Call(m_registry.hooks.animateMediaStatus);
 }
 
-// The end of buffering means the stream plays, but only if data arrived:
-// a stream that ends its buffering empty-handed is still connecting. The
-// tick samples the count every 300 ms, and a local stream can finish
-// buffering before the first sample, so the player is asked as well.
+// The end of buffering means the stream plays, but only once data has
+// arrived. A local stream can finish buffering before the player has counted
+// anything, so until the count moves it is looked at again on a short timer
+// instead of leaving the stream "connecting" for good.
 void CPlaybackScreen::OnBuffering(bool start)
 {
-    if (start) return;
-    if (m_registry.radioPacketCount > 0) m_registry.radioPlaying = false;
-    if (PacketsSinceOpen() > 0) {
-        m_registry.tvConnecting = false;
-        HidePlayerControls();
+    if (start) {
+        KillTimer(kSettleTimer);
+        return;
     }
+    if (m_registry.radioPacketCount > 0) m_registry.radioPlaying = false;
+    if (!SettleIfDataArrived()) SetTimer(kSettleTimer, kSettleCheckMs);
+}
+
+bool CPlaybackScreen::SettleIfDataArrived()
+{
+    if (PacketsSinceOpen() <= 0) return false;
+    KillTimer(kSettleTimer);
+    m_registry.tvConnecting = false;
+    HidePlayerControls();
+    return true;
+}
+
+void CPlaybackScreen::OnTimer(int id)
+{
+    if (id != kSettleTimer) return;
+    if (!m_player || m_player->State() != media::MediaPlayer::PlayState::Playing) {
+        KillTimer(kSettleTimer);
+        return;
+    }
+    SettleIfDataArrived();
 }
 
 // The paint covers every pixel, so erasing first would only be drawn over.

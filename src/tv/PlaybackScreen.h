@@ -30,6 +30,11 @@ public:
     static constexpr gfx::Rect kSmallHostArea{0, 0, 320, 200};
     static constexpr gfx::Rect kFullHostArea{0, 0, 1024, 568};
 
+    // While a stream that finished buffering has not yet been seen to
+    // deliver data, it is looked at again this often.
+    static constexpr int kSettleTimer = 1;
+    static constexpr int kSettleCheckMs = 100;
+
     static constexpr std::string_view kUiModeNone = "none";
     static constexpr std::string_view kUiModeFull = "full";
 
@@ -78,12 +83,15 @@ protected:
     void OnLButtonDown(gfx::Point p) override;
     void OnLButtonUp(gfx::Point p) override;
     void OnMouseLeave() override;
+    void OnTimer(int id) override;
 
 private:
     void CreatePlayer();
     void MoveHost(const gfx::Rect& area);
     void OnPlayState(media::MediaPlayer::PlayState state);
     void OnBuffering(bool start);
+    // The stream plays with data arriving: no longer connecting, controls away.
+    bool SettleIfDataArrived();
 
     skin::Registry& m_registry;
     const shell::Config& m_config;
