@@ -152,7 +152,7 @@ void CControlPanel::CreateSliders()
     r.tvVolumeSlider = &m_volumeSlider;
     r.tvHueSlider = &m_hueSlider;
 
-    r.volume = r.pendingVolume = ReadVolume(r.volume);
+    r.volume = r.pendingVolume = ReadVolume();
     m_volumeSlider.SetPos(r.volume);
     if (tv::CPlaybackScreen* screen = Screen())
         if (media::MediaPlayer* player = screen->Player()) player->SetVolume(r.volume);

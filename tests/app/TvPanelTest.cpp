@@ -468,3 +468,63 @@ TEST(TvPanel, APlayerThatCannotStartIsReportedAndTheProgramEnds)
     EXPECT_EQ(b.program.Canvas(), nullptr) << "the stack is torn down";
     EXPECT_EQ(b.Reg().playbackScreen, nullptr);
 }
+
+TEST(TvPanel, RestingOnTheLogoOpensTheChannelMenuAndAChosenEntryPlays)
+{
+    TvBench b;
+    b.Start();
+    const gfx::Rect logo = resources::FindControl(panel::kLayout, panel::kLogo)->rect;
+    // The menu runs its own loop inside the pointer's move: the keys that
+    // choose from it are queued first. Two entries down from the first: the third channel.
+    b.screen.MouseMove(b.PanelPoint(logo.left + 20, logo.top + 20));
+    b.screen.KeyDown(ui::Key::Down);
+    b.screen.KeyDown(ui::Key::Down);
+    b.screen.KeyDown(ui::Key::Down);
+    b.screen.KeyDown(ui::Key::Enter);
+    Watchdog watchdog(b.screen, std::chrono::seconds(20));
+    b.program.Desktop().Pump();
+    watchdog.Stop();
+    EXPECT_FALSE(watchdog.Fired()) << "the menu never closed";
+    EXPECT_EQ(LastChannelFile(), "Charlie");
+    EXPECT_FALSE(b.Reg().escapePass) << "the escape pass is cleared when the menu closes";
+    EXPECT_EQ(b.Player().GetUiMode(), "full") << "the menu shows the player's controls first";
+    EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing; }));
+}
+
+// The player's transport bar follows our pointer over the picture while the
+// controls are on, and F2 takes it away.
+TEST(TvPanel, TheTransportBarComesUpUnderThePointerWhileTheControlsAreOn)
+{
+    TvBench b({"Blue"});
+    ASSERT_TRUE(b.site.WriteCatalogueFile(tv::kTvChannel, 1, "av://lavfi:color=c=blue:size=320x180:rate=25"));
+    b.Start();
+    b.P().PlayChannel(0);
+    ASSERT_TRUE(b.WaitFor([&] { return b.Player().GetUiMode() == "none"; })) << "the stream never settled";
+    const gfx::Rect video = b.Canvas().WindowRect();
+    const gfx::Rect band = gfx::Rect::FromSize(video.left + 100, video.bottom - 60, 800, 40);
+    auto barShown = [&] {
+        const gfx::Bitmap shot = b.screen.CaptureScreen();
+        for (int y = band.top; y < band.bottom; y += 2)
+            for (int x = band.left; x < band.right; x += 4)
+                if (const gfx::Colour c = shot.GetPixel(x, y); gfx::BlueOf(c) < 200 || gfx::RedOf(c) > 40)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(b.WaitFor([&] { return !barShown(); }));
+
+    b.Key(ui::Key::F2);
+    ASSERT_EQ(b.Player().GetUiMode(), "full");
+    // The pointer keeps moving, as a hand's does.
+    int step = 0;
+    EXPECT_TRUE(b.WaitFor(
+        [&] {
+            b.screen.MouseMove({video.left + 500 + (++step % 20), video.bottom - 30});
+            return barShown();
+        },
+        std::chrono::seconds(5)));
+
+    b.Key(ui::Key::F2);
+    EXPECT_EQ(b.Player().GetUiMode(), "none");
+    b.screen.MouseMove({video.left + 520, video.bottom - 30});
+    EXPECT_TRUE(b.WaitFor([&] { return !barShown(); }, std::chrono::seconds(5)));
+}

@@ -337,8 +337,18 @@ void SdlPresenter::SetCursor(ui::CursorId id)
     if (c) SDL_SetCursor(c);
 }
 
+// Asked of the X server itself: SDL keeps the global position from raw input
+// events, and a pointer moved without them (a warp, a test driver) would
+// leave it stale, so every move would seem to happen where the last press was.
 gfx::Point SdlPresenter::PointerOnScreen() const
 {
+    if (m_display) {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, winX = 0, winY = 0;
+        unsigned mask = 0;
+        if (XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+            return {rootX, rootY};
+    }
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return {x, y};
