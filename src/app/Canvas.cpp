@@ -180,13 +180,14 @@ tv::CMiniControlPanel* CCanvas::ShowMiniControlPanel()
 {
     if (m_miniPanel) return m_miniPanel.get();
     skin::Registry& registry = m_registry;
+    auto toggle = [&registry] {
+        if (registry.controlPanel) registry.controlPanel->TogglePlayerControls();
+    };
     m_miniPanel = std::make_unique<tv::CMiniControlPanel>(
         registry, tv::CMiniControlPanel::Stack{.canvas = this,
                                                .videoHolder = &m_videoHolder,
                                                .controlCanvas = m_controlCanvas.get(),
-                                               .togglePlayerControls = [&registry] {
-                                                   if (registry.controlPanel) registry.controlPanel->TogglePlayerControls();
-                                               }});
+                                               .togglePlayerControls = toggle});
     if (!m_miniPanel->Create(*GetDesktop(), this)) m_miniPanel.reset();
     return m_miniPanel.get();
 }

@@ -1,7 +1,5 @@
 #include "app/ControlPanel.h"
 
-#include <algorithm>
-
 #include "app/Canvas.h"
 #include "app/ControlCanvas.h"
 #include "app/Message.h"
@@ -75,7 +73,9 @@ void CControlPanel::OnCreate()
     // The channel selector's own controls stay out of sight; the popup menu
     // and the presets are how channels are picked.
     ui::Desktop& desktop = *GetDesktop();
-    for (auto [window, id] : {std::pair{&m_groupCombo, layout::kGroupCombo}, std::pair{&m_channelList, layout::kChannelList}}) {
+    const std::pair<ui::Window*, int> selectorControls[] = {{&m_groupCombo, layout::kGroupCombo},
+                                                             {&m_channelList, layout::kChannelList}};
+    for (auto [window, id] : selectorControls) {
         const resources::ControlLayout* at = resources::FindControl(layout::kLayout, id);
         window->Create(desktop, {.parent = this, .rect = at ? at->rect : gfx::Rect{}, .id = id, .visible = false});
     }

@@ -248,7 +248,8 @@ TEST(TvPanel, TheStatusStripAddsABarEveryFiveStepsAndEmptiesAfterStep119)
     const struct {
         int steps;
         int bars;
-    } cases[] = {{1, 0}, {2, 1}, {6, 1}, {7, 2}, {24, 5}, {116, 23}, {117, 24}, {120, 24}, {121, 0}, {122, 1}, {127, 2}};
+    } cases[] = {{1, 0},    {2, 1},    {6, 1},    {7, 2},   {24, 5},  {116, 23},
+                 {117, 24}, {120, 24}, {121, 0}, {122, 1}, {127, 2}};
     int done = 0;
     for (const auto& c : cases) {
         while (done < c.steps) {
@@ -342,7 +343,8 @@ TEST(TvPanel, AHueChangeRetintsEveryWindowAndLeavesGreysAlone)
     // Drag the hue slider's thumb to the left and let go.
     skin::CCoolSlider& hue = b.P().HueSlider();
     const gfx::Rect thumb = hue.ThumbRect();
-    const gfx::Point from = hue.ClientToScreen(gfx::Point{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2});
+    const gfx::Point from =
+        hue.ClientToScreen(gfx::Point{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2});
     b.screen.MouseMove(from);
     b.screen.MouseDown(from);
     b.screen.MouseMove({from.x - 60, from.y});
@@ -409,7 +411,8 @@ TEST(TvPanel, TheVolumeIsHeardAtOnceAndSavedWhenTheSliderIsLetGo)
     EXPECT_EQ(b.Player().Volume(), 80);
 
     const gfx::Rect thumb = volume.ThumbRect();
-    const gfx::Point from = volume.ClientToScreen(gfx::Point{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2});
+    const gfx::Point from =
+        volume.ClientToScreen(gfx::Point{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2});
     b.screen.MouseMove(from);
     b.screen.MouseDown(from);
     b.screen.MouseMove({from.x - 40, from.y});
