@@ -146,7 +146,7 @@ sleep 0.5
 # that comes to rest there opens the menu; it is moved a little at a time,
 # as a hand moves it, until the menu is up.
 menu=""
-for step in $(seq 20); do
+for step in $(seq 50); do
   xdotool mousemove $((X0 + 34 + 60 + step)) $((PANEL_TOP + 73 + 20))
   sleep 0.2
   menu=$(find_menu) && break
