@@ -132,6 +132,10 @@ void CMediaCentreApp::Teardown()
 bool CMediaCentreApp::PreTranslateMessage(const ui::KeyEvent& key)
 {
     skin::Registry& r = *m_registry;
+    // The pass is set only while a channel menu is open. The menu owns the
+    // keyboard then: a shortcut acting on the stack beneath it (a slide, small
+    // TV, exit) would pull the windows away from under the open menu.
+    if (r.escapePass && key.key != ui::Key::Escape) return false;
     if (key.Ctrl()) return FilterCtrlKey(key);
 
     if (key.key == ui::Key::Escape) {

@@ -61,6 +61,36 @@ TEST(KeyFilter, EscIsSwallowedUnlessAChannelMenuLetItThrough)
     EXPECT_EQ(probe.keys.back(), ui::Key::F2);
 }
 
+TEST(KeyFilter, WhileAChannelMenuIsOpenTheShortcutsRestAndKeysGoToTheMenu)
+{
+    StackBench b;
+    b.Start();
+    // Only counted: a real exit box would wait for an answer.
+    int exits = 0;
+    b.Reg().hooks.exitWithConfirmation = [&exits] { ++exits; };
+    KeyProbe menu;
+    menu.Create(b.program.Desktop(), {.rect = {0, 0, 10, 10}});
+    menu.SetFocus();
+
+    b.Reg().escapePass = true;
+    const gfx::Rect canvasBefore = b.Canvas().WindowRect();
+    for (ui::Key k : {ui::Key::F4, ui::Key::F5, ui::Key::F1, ui::Key::F7}) b.Key(k);
+    b.Key(ui::Key::F4, /*ctrl=*/true);
+    b.Tick(1000);
+    EXPECT_FALSE(b.Reg().audioSide);
+    EXPECT_FALSE(b.Reg().smallTv);
+    EXPECT_FALSE(b.Reg().fullScreen);
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(b.Canvas().WindowRect(), canvasBefore);
+    EXPECT_EQ(menu.keys.size(), 5u) << "the menu gets every key";
+    EXPECT_TRUE(b.Reg().escapePass);
+
+    // Once the menu has closed, the same key acts again.
+    b.Reg().escapePass = false;
+    b.Key(ui::Key::F4);
+    EXPECT_TRUE(b.Reg().audioSide);
+}
+
 TEST(KeyFilter, SmallTvOnlyFromTheTvSideOutsideFullScreen)
 {
     struct Case {
