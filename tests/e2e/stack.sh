@@ -17,49 +17,17 @@ mode=${1:?mode}
 vantoro=${2:?vantoro}
 pack_tool=${3:?vantoro-pack}
 
-for tool in Xvfb openbox xdotool xprop import convert compare; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+require_tools Xvfb openbox xdotool xprop import convert compare
 
-work=$(mktemp -d /tmp/vantoro-e2e-XXXXXX)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do echo "--- $(basename "$log")"; tail -5 "$log"; done
-  exit 1
-}
+make_workspace stack
 
 # The stack on a 1280 x 1024 screen: origin ((1280 - 1024) / 2, (1024 - 769) / 2).
 W=1280 H=1024 X0=128 Y0=127
 TITLE_H=32 VIDEO_H=568 STRIP_H=144 BOTTOM_H=25
 
 # --- A display of our own, with a window manager ---------------------------
-# -displayfd lets the server take the first free display number itself, so
-# tests running side by side never collide.
-Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
-number=$(head -1 "$work/display")
-export DISPLAY=":$number"
-[ "$number" -lt 10 ] || echo "warning: display $DISPLAY; shared memory may be refused above 9"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.05
-done
+start_desktop "$W" "$H"
 
 # Each copy gets the test's own settings folder and lock, never the user's.
 export VANTORO_SETTINGS_DIR="$work/settings" XDG_RUNTIME_DIR="$work/run" VANTORO_TRACE_START=1

@@ -16,27 +16,10 @@ set -uo pipefail
 vantoro=${1:?vantoro}
 pack_tool=${2:?vantoro-pack}
 
-for tool in Xvfb openbox xdotool xprop import convert compare od; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+require_tools Xvfb openbox xdotool xprop import convert compare od
 
-work=$(mktemp -d /tmp/vantoro-e2e-tv-XXXXXX)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do echo "--- $(basename "$log")"; tail -5 "$log"; done
-  exit 1
-}
+make_workspace tv
 
 # The stack on a 1280 x 1024 screen: origin ((1280 - 1024) / 2, (1024 - 769) / 2).
 W=1280 H=1024 X0=128 Y0=127
@@ -45,18 +28,7 @@ VIDEO_TOP=$((Y0 + TITLE_H))
 PANEL_TOP=$((VIDEO_TOP + VIDEO_H))
 ITEM_H=24
 
-Xvfb -displayfd 3 -screen 0 ${W}x${H}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.05
-done
+start_desktop "$W" "$H"
 
 export VANTORO_SETTINGS_DIR="$work/settings" XDG_RUNTIME_DIR="$work/run" VANTORO_TRACE_START=1
 # The generated streams carry a tone; nobody needs to hear it.
