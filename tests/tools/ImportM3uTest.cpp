@@ -1,27 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "PackToolRunner.h"
 #include "app/TempFolder.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
 
-extern char** environ;
-
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string ReadFile(const std::string& path)
 {
@@ -36,37 +25,9 @@ void WriteFile(const std::string& path, const std::string& data)
     std::ofstream(path, std::ios::binary) << data;
 }
 
-// Runs the built vantoro-pack in the current folder, no shell in between.
-Outcome RunPackTool(std::vector<std::string> args)
-{
-    const char* tools = std::getenv("VANTORO_TOOLS_DIR");
-    if (!tools) {
-        ADD_FAILURE() << "VANTORO_TOOLS_DIR is not set; run the tests through ctest";
-        return {};
-    }
-    args.insert(args.begin(), std::string(tools) + "/vantoro-pack");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return {};
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    Outcome o;
-    o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    o.out = ReadFile("out.txt");
-    o.err = ReadFile("err.txt");
-    return o;
-}
+using packtool::Outcome;
+
+Outcome RunPackTool(std::vector<std::string> args) { return packtool::Run(std::move(args)); }
 
 const std::vector<std::uint8_t> kLogo = {'B', 'M', 0, 1, 2, 3};
 

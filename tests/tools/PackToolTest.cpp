@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
 
+#include "PackToolRunner.h"
 #include "skin/BmpFile.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
 #include "skin/TestPictures.h"
-
-extern char** environ;
 
 using gfx::Rgb;
 using namespace testpics;
@@ -33,52 +28,12 @@ std::vector<std::vector<std::string>> Words(const std::string& text)
     return lines;
 }
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using packtool::Outcome;
 
 class PackTool : public ::testing::Test {
 protected:
     // Runs the built vantoro-pack with the arguments, no shell in between.
-    Outcome Run(std::vector<std::string> args)
-    {
-        const char* tools = std::getenv("VANTORO_TOOLS_DIR");
-        if (!tools) {
-            ADD_FAILURE() << "VANTORO_TOOLS_DIR is not set; run the tests through ctest";
-            return {};
-        }
-        args.insert(args.begin(), std::string(tools) + "/vantoro-pack");
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        const std::string outPath = m_folder.Path("stdout.txt");
-        const std::string errPath = m_folder.Path("stderr.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return {};
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        Outcome o;
-        o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        const Bytes out = ReadFile(outPath);
-        const Bytes err = ReadFile(errPath);
-        o.out.assign(out.begin(), out.end());
-        o.err.assign(err.begin(), err.end());
-        std::filesystem::remove(outPath);
-        std::filesystem::remove(errPath);
-        return o;
-    }
+    Outcome Run(std::vector<std::string> args) { return packtool::Run(std::move(args), m_folder.Root()); }
 
     std::string File(const std::string& name, const Bytes& data)
     {
