@@ -193,13 +193,15 @@ tv::CMiniControlPanel* CCanvas::ShowMiniControlPanel()
 }
 
 // Our window layer minimises one top-level window at a time; the stack's
-// other windows follow the canvas by hiding while it is minimised.
+// other windows follow the canvas by hiding while it is minimised. The mini
+// panel too: it is top-most, and in small TV it would stay alone on the
+// screen.
 void CCanvas::OnMinimise(bool minimised)
 {
     if (minimised) {
         m_hiddenWithCanvas.clear();
         for (ui::Window* w : {static_cast<ui::Window*>(m_titleBar.get()), static_cast<ui::Window*>(m_controlCanvas.get()),
-                              static_cast<ui::Window*>(m_bottomBar.get())}) {
+                              static_cast<ui::Window*>(m_bottomBar.get()), static_cast<ui::Window*>(m_miniPanel.get())}) {
             if (w && w->IsShown()) {
                 m_hiddenWithCanvas.emplace_back(w);
                 w->Hide();

@@ -107,6 +107,15 @@ bool CMiniControlPanel::OnSetCursor(ui::Window& over)
     return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
 }
 
+// Whoever shows the panel (the bottom bar, a restore of the minimised stack)
+// gives it its full time before it hides again, not what was left of it.
+void CMiniControlPanel::OnShow(bool shown)
+{
+    if (!shown) return;
+    m_lastHover = Now();
+    m_idleSeconds = 0;
+}
+
 void CMiniControlPanel::CheckAutoHide(int seconds)
 {
     ui::Desktop* desktop = GetDesktop();
@@ -141,10 +150,6 @@ void CMiniControlPanel::ShowOverBottomBar()
         Move(r.left, r.top, r.Width(), GetSize().cy);
         bar->Move(r.left, r.top + GetSize().cy, stack::kSmallTvSize.cx, r.Height());
     }
-    // The time away counts from when the panel appears, not from the last
-    // time the pointer was on it, long ago.
-    m_lastHover = Now();
-    m_idleSeconds = 0;
     SetTopMost(true);
     ui::Window::Show(true);
     m_registry.miniPanelHidden = false;

@@ -70,6 +70,7 @@ protected:
     void OnCommand(int id, ui::Window& from) override;
     void OnMouseMove(gfx::Point p) override;
     bool OnSetCursor(ui::Window& over) override;
+    void OnShow(bool shown) override;
 
 private:
     ui::Millis Now() const;

@@ -4,6 +4,7 @@
 
 #include "StackBench.h"
 #include "app/SettingsFiles.h"
+#include "tv/MiniControlPanel.h"
 
 using namespace apptest;
 
@@ -158,6 +159,53 @@ TEST(Stack, MinimiseTakesTheWholeStackAndRestoreBringsBackOnlyWhatWasUp)
     b.program.Desktop().Pump();
     EXPECT_TRUE(b.OnScreen(b.TitleBar()));
     EXPECT_TRUE(b.OnScreen(b.BottomBar()));
+}
+
+TEST(Stack, MinimiseInSmallTvTakesTheMiniPanelAlongAndRestoreBringsItBack)
+{
+    StackBench b;
+    b.Start();
+    b.Key(ui::Key::F5);
+    ASSERT_TRUE(b.Reg().smallTv);
+    tv::CMiniControlPanel* mini = b.Reg().miniControlPanel;
+    ASSERT_NE(mini, nullptr);
+    // The pointer on the bottom bar brings the panel up; then it goes away.
+    const gfx::Rect bar = b.BottomBar().WindowRect();
+    b.screen.MouseMove({bar.left + 100, bar.top + 5});
+    b.program.Desktop().Pump();
+    ASSERT_TRUE(b.OnScreen(*mini));
+    b.screen.MouseMove({5, 5});
+    b.program.Desktop().Pump();
+    const gfx::Rect panelRect = mini->WindowRect();
+    const gfx::Rect barRect = b.BottomBar().WindowRect();
+
+    b.Key(ui::Key::M, true); // F6 rests in small TV
+    ASSERT_TRUE(b.Canvas().IsMinimised());
+    for (ui::SurfaceId id : b.screen.StackOrder()) {
+        const auto* s = b.screen.Surface(id);
+        EXPECT_FALSE(s->shown && !s->minimised) << "\"" << s->title << "\" still on the screen at "
+                                                << s->rect.left << "," << s->rect.top;
+    }
+    EXPECT_EQ(b.ScreenPixel({panelRect.left + 5, panelRect.top + 5}), b.ScreenPixel({2, 2}));
+
+    // Away for a while: the panel's own time out does not touch the hidden stack.
+    b.Tick(5000);
+    b.Key(ui::Key::M, true);
+    ASSERT_FALSE(b.Canvas().IsMinimised());
+    EXPECT_TRUE(b.OnScreen(*mini));
+    EXPECT_TRUE(b.screen.Surface(*mini)->topMost);
+    EXPECT_EQ(mini->WindowRect(), panelRect);
+    EXPECT_EQ(b.BottomBar().WindowRect(), barRect);
+    EXPECT_TRUE(b.OnScreen(b.TitleBar()));
+    EXPECT_TRUE(b.OnScreen(b.BottomBar()));
+    EXPECT_FALSE(b.OnScreen(b.Strip())) << "small TV has no strip";
+
+    // Back on the screen, the panel gets its full time before it hides by itself.
+    b.Tick(2000);
+    EXPECT_TRUE(b.OnScreen(*mini));
+    b.Tick(2000);
+    EXPECT_FALSE(mini->IsShown());
+    EXPECT_TRUE(b.Reg().miniPanelHidden);
 }
 
 TEST(Stack, HidingTheStripMovesTheBottomBarUpAndTheBarBringsItBack)
