@@ -12,6 +12,7 @@
 #include "app/MediaCentreApp.h"
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/present/sdl/SdlPresenter.h"
+#include "platform/shell/Paths.h"
 #include "platform/ui/ManualClock.h"
 #include "platform/ui/SteadyClock.h"
 
@@ -24,7 +25,7 @@ constexpr ui::Millis kSettleMs = 1000;
 struct Options {
     bool headless = false;
     gfx::Size screen{1280, 1024};
-    std::string screenshot;
+    std::string screenshot; // absolute: the settings folder becomes current before it is written
 };
 
 void PrintUsage(std::ostream& out)
@@ -62,7 +63,13 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             }
             options.screen = *size;
         } else if (arg == "--screenshot" && i + 1 < argc) {
-            options.screenshot = argv[++i];
+            // A path on the command line is the caller's, relative to where
+            // the program was started.
+            options.screenshot = shell::AbsolutePath(argv[++i]);
+            if (options.screenshot.empty()) {
+                std::cerr << "vantoro: cannot tell the current folder for \"" << argv[i] << "\"\n";
+                return std::nullopt;
+            }
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage(std::cout);

@@ -1,5 +1,7 @@
 #include "app/MediaCentreApp.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <unistd.h>
 
@@ -75,13 +77,23 @@ bool CMediaCentreApp::AnotherInstanceRuns() const { return m_lock && !m_lock->He
 bool CMediaCentreApp::InitPaths(std::string* error)
 {
     const std::string folder = m_places.settingsFolder.empty() ? shell::SettingsFolder() : m_places.settingsFolder;
-    if (folder.empty() || !shell::MakeFolders(folder) || ::chdir(folder.c_str()) != 0) {
-        if (error) *error = "cannot use the settings folder \"" + folder + "\"";
+    if (folder.empty()) {
+        if (error) *error = "there is no settings folder: neither XDG_CONFIG_HOME nor a home folder is known";
+        return false;
+    }
+    // Looked up before the settings folder becomes current, so a relative
+    // VANTORO_PACK means what it meant where the program was started.
+    const std::string packPath = m_places.packPath.empty() ? shell::FindPackPath() : m_places.packPath;
+    if (!shell::MakeFolders(folder)) {
+        if (error) *error = "cannot make the settings folder \"" + folder + "\"";
+        return false;
+    }
+    if (::chdir(folder.c_str()) != 0) {
+        if (error) *error = "cannot enter the settings folder \"" + folder + "\": " + std::strerror(errno);
         return false;
     }
     m_config.Load(kConfigFile);
 
-    const std::string packPath = m_places.packPath.empty() ? shell::FindPackPath() : m_places.packPath;
     std::string why;
     std::optional<skin::PackIndex> index = skin::ReadPackIndex(packPath, &why);
     if (!index) {

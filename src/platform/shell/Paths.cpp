@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,33 @@ std::string WithSlash(std::string s)
     return s;
 }
 
+// The home folder the system keeps for the user, for a session started
+// without HOME (a service, `env -i`). Never a shared folder: settings and the
+// instance lock there would be open to every other user.
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+    std::vector<char> buf(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
 } // namespace
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || path.front() == '/') return path;
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE || buf.size() > (1u << 20)) return {};
+        buf.resize(buf.size() * 2);
+    }
+    return WithSlash(buf.data()) + path;
+}
 
 std::string ExecutableFolder()
 {
@@ -52,20 +79,20 @@ std::string SettingsFolder()
 {
     std::string folder;
     if (const char* over = std::getenv("VANTORO_SETTINGS_DIR"); over && *over) {
-        folder = over;
+        folder = AbsolutePath(over);
     } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         folder = WithSlash(xdg) + "vantoro";
-    } else {
-        const char* home = std::getenv("HOME");
-        folder = WithSlash(home && *home ? home : "/tmp") + ".config/vantoro";
+    } else if (const std::string home = HomeFolder(); !home.empty()) {
+        folder = WithSlash(home) + ".config/vantoro";
     }
+    if (folder.empty()) return {};
     MakeFolders(folder);
     return WithSlash(folder);
 }
 
 std::string FindPackPath()
 {
-    if (const char* over = std::getenv("VANTORO_PACK"); over && *over) return over;
+    if (const char* over = std::getenv("VANTORO_PACK"); over && *over) return AbsolutePath(over);
     const std::string beside = ExecutableFolder() + "Interface/kwb.int";
     if (IsFile(beside)) return beside;
 #ifdef VANTORO_DATA_DIR

@@ -3,16 +3,24 @@
 
 namespace shell {
 
+// A path as the user meant it when giving it: relative to the current folder
+// at the time of the call, made absolute so it keeps its meaning after the
+// settings folder becomes current. Absolute paths come back unchanged; empty
+// when the current folder cannot be told (it was removed).
+std::string AbsolutePath(const std::string& path);
+
 // Folder of the running executable, with a trailing '/'.
 std::string ExecutableFolder();
 
 // The per-user settings folder: $XDG_CONFIG_HOME/vantoro, or ~/.config/vantoro.
 // Created when missing. With VANTORO_SETTINGS_DIR set, that folder is used instead.
+// Without HOME, the home folder of the user's account; empty when there is none.
 std::string SettingsFolder();
 
 // "Interface/kwb.int" beside the executable, else in the installed data folder.
-// VANTORO_PACK overrides both. Returns the first candidate that exists, or the
-// one beside the executable when none does (so the error names a sensible path).
+// VANTORO_PACK overrides both (a relative one counts from the current folder
+// of the call). Returns the first candidate that exists, or the one beside
+// the executable when none does (so the error names a sensible path).
 std::string FindPackPath();
 
 // Creates a folder and its parents; true when it exists afterwards.
