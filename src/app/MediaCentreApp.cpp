@@ -45,6 +45,11 @@ int CMediaCentreApp::Run()
         std::cerr << "vantoro: " << error << "\n";
         return 1;
     }
+    if (const std::string problem = LockProblem(); !problem.empty()) {
+        Teardown();
+        std::cerr << "vantoro: " << problem << "; the program cannot tell whether another copy of it runs\n";
+        return 1;
+    }
     if (AnotherInstanceRuns()) {
         ShowAlreadyRunning();
         Teardown();
@@ -67,12 +72,20 @@ int CMediaCentreApp::Run()
 void CMediaCentreApp::TakeInstanceLock()
 {
     if (m_lock) return;
-    m_lock.emplace(m_places.lockPath.empty() ? shell::InstanceLock::DefaultPath() : m_places.lockPath);
+    if (!m_places.lockPath.empty()) {
+        m_lock.emplace(m_places.lockPath);
+        return;
+    }
+    const std::string settings = m_places.settingsFolder.empty() ? shell::SettingsFolder() : m_places.settingsFolder;
+    m_lock.emplace(shell::InstanceLock::DefaultPath(settings));
 }
 
-// A lock file that cannot be opened at all says nothing about other copies;
-// refusing to start over it would lock the user out for no reason.
-bool CMediaCentreApp::AnotherInstanceRuns() const { return m_lock && !m_lock->Held() && !m_lock->OpenFailed(); }
+bool CMediaCentreApp::AnotherInstanceRuns() const
+{
+    return m_lock && m_lock->GetState() == shell::InstanceLock::State::Busy;
+}
+
+std::string CMediaCentreApp::LockProblem() const { return m_lock ? m_lock->Problem() : std::string(); }
 
 bool CMediaCentreApp::InitPaths(std::string* error)
 {

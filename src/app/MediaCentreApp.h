@@ -47,6 +47,10 @@ public:
     // Takes the single-instance lock, as early as possible.
     void TakeInstanceLock();
     bool AnotherInstanceRuns() const;
+    // The lock file cannot be used (see shell::InstanceLock): the reason,
+    // else empty. The program does not start then, because it cannot tell
+    // whether another copy runs.
+    std::string LockProblem() const;
     // The settings folder becomes the current directory (so settings files
     // open by bare name), the configuration is read and the pack index
     // loaded. False with the reason in `error` when the pack cannot be read.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "StackBench.h"
@@ -54,11 +55,23 @@ TEST(StartUp, ASecondCopyShowsItsNoticeAndLeavesAfterAClick)
     EXPECT_TRUE(first.Held());
 }
 
+TEST(StartUp, AnUntrustedLockDoesNotLetTheProgramStartAsIfItWereAlone)
+{
+    StackBench b;
+    ASSERT_EQ(::mkdir((b.folder.Path() + "/vantoro.lock").c_str(), 0700), 0);
+    b.program.TakeInstanceLock();
+    EXPECT_FALSE(b.program.AnotherInstanceRuns());
+    EXPECT_NE(b.program.LockProblem().find("vantoro.lock"), std::string::npos) << b.program.LockProblem();
+    EXPECT_EQ(b.program.Run(), 1);
+    EXPECT_EQ(b.Reg().canvas, nullptr);
+}
+
 TEST(StartUp, TheFirstCopyHoldsTheLockUntilItEnds)
 {
     StackBench b;
     b.program.TakeInstanceLock();
     EXPECT_FALSE(b.program.AnotherInstanceRuns());
+    EXPECT_EQ(b.program.LockProblem(), "");
     {
         shell::InstanceLock second(b.folder.Path() + "/vantoro.lock");
         EXPECT_FALSE(second.Held());

@@ -4,27 +4,47 @@
 namespace shell {
 
 // Keeps a second copy of the program from running. The lock is an flock on a
-// file in the user's runtime folder: the system drops it when the holding
+// file in a folder of the user's own: the system drops it when the holding
 // process ends, however it ends, so a crash never locks the user out.
+//
+// A lock file that is not plainly ours (a link, not a regular file, another
+// user's file) is never used: whoever could plant it could also hold it, or
+// make us write where they point. Such a lock says nothing about other copies,
+// so the caller must not start as if it were free.
 class InstanceLock {
 public:
-    // Tries to take the lock at `path`; Held() tells whether it was taken.
+    enum class State {
+        Held,     // this process holds the lock
+        Busy,     // another process holds it: a copy is running
+        Unusable, // the lock file cannot be opened or trusted; see Problem()
+    };
+
+    // Tries to take the lock at `path`.
     explicit InstanceLock(const std::string& path);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // True when this process holds the lock; false when another instance does
-    // (or the lock file cannot be opened at all, see OpenFailed).
-    bool Held() const { return m_held; }
-    bool OpenFailed() const { return m_fd < 0; }
+    State GetState() const { return m_state; }
+    bool Held() const { return m_state == State::Held; }
+    bool Unusable() const { return m_state == State::Unusable; }
+    // Why an unusable lock cannot be used, naming the file, for the user.
+    const std::string& Problem() const { return m_problem; }
 
-    // "$XDG_RUNTIME_DIR/vantoro.lock", or a per-user file in /tmp without it.
-    static std::string DefaultPath();
+    // Where the lock lives: VANTORO_LOCK_FILE when set, else in the runtime
+    // folder (XDG_RUNTIME_DIR) when it is fit for one, else in the settings
+    // folder.
+    static std::string DefaultPath(const std::string& settingsFolder);
+    // The choice without the environment: "vantoro.lock" in `runtimeFolder`
+    // when that is an absolute folder owned by this user that nobody else
+    // may write to, else in `settingsFolder`. A shared folder such as /tmp is
+    // never chosen: another user could make the file there first.
+    static std::string PathIn(const std::string& runtimeFolder, const std::string& settingsFolder);
 
 private:
     int m_fd = -1;
-    bool m_held = false;
+    State m_state = State::Unusable;
+    std::string m_problem;
 };
 
 } // namespace shell

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/TempFolder.h"
 #include "platform/shell/InstanceLock.h"
 
 using shell::InstanceLock;
@@ -68,5 +72,119 @@ TEST(InstanceLock, UnopenableLockFileIsReported)
 {
     InstanceLock lock("/nonexistent-folder/vantoro.lock");
     EXPECT_FALSE(lock.Held());
-    EXPECT_TRUE(lock.OpenFailed());
+    EXPECT_TRUE(lock.Unusable());
+    EXPECT_NE(lock.Problem().find("/nonexistent-folder/vantoro.lock"), std::string::npos) << lock.Problem();
+}
+
+// Whatever someone planted where the lock goes, it is neither used nor
+// changed, and it never passes for a free lock or for a running copy.
+TEST(InstanceLock, AnythingButOurOwnPlainFileIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& lock, const std::string& folder)> plant;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a link to a file",
+         [](const std::string& lock, const std::string& folder) {
+             const std::string target = folder + "/target";
+             const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT, 0600);
+             if (fd < 0) return false;
+             ::close(fd);
+             return ::symlink(target.c_str(), lock.c_str()) == 0;
+         },
+         "symbolic link"},
+        {"a link to nowhere",
+         [](const std::string& lock, const std::string& folder) {
+             return ::symlink((folder + "/nowhere").c_str(), lock.c_str()) == 0;
+         },
+         "symbolic link"},
+        {"a folder", [](const std::string& lock, const std::string&) { return ::mkdir(lock.c_str(), 0700) == 0; },
+         "cannot open"},
+        {"a FIFO", [](const std::string& lock, const std::string&) { return ::mkfifo(lock.c_str(), 0600) == 0; },
+         "not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string lockPath = folder.Path() + "/vantoro.lock";
+        ASSERT_TRUE(c.plant(lockPath, folder.Path()));
+        InstanceLock lock(lockPath);
+        EXPECT_EQ(lock.GetState(), InstanceLock::State::Unusable);
+        EXPECT_NE(lock.Problem().find(lockPath), std::string::npos) << lock.Problem();
+        EXPECT_NE(lock.Problem().find(c.problem), std::string::npos) << lock.Problem();
+        struct stat st {};
+        EXPECT_NE(::stat((folder.Path() + "/nowhere").c_str(), &st), 0) << "a link was followed";
+    }
+}
+
+TEST(InstanceLock, AnotherUsersLockFileIsRefused)
+{
+    // Only the superuser can give a file away; as anyone else the case
+    // cannot be set up.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+    TempFolder folder;
+    const std::string lockPath = folder.Path() + "/vantoro.lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::chown(lockPath.c_str(), 65534, 65534), 0);
+    InstanceLock lock(lockPath);
+    EXPECT_EQ(lock.GetState(), InstanceLock::State::Unusable);
+    EXPECT_NE(lock.Problem().find("another user"), std::string::npos) << lock.Problem();
+}
+
+TEST(InstanceLock, OurOwnLockFileIsClosedToOthers)
+{
+    TempFolder folder;
+    const std::string lockPath = folder.Path() + "/vantoro.lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, 0666), 0);
+    ::close(fd);
+    InstanceLock lock(lockPath);
+    EXPECT_TRUE(lock.Held());
+    struct stat st {};
+    ASSERT_EQ(::stat(lockPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(InstanceLock, TheLockGoesToAFolderOfTheUsersOwn)
+{
+    TempFolder root;
+    const std::string settings = root.Path() + "/settings/";
+    const std::string inSettings = settings + "vantoro.lock";
+    auto folder = [&](const std::string& name, mode_t mode) {
+        const std::string path = root.Path() + "/" + name;
+        if (::mkdir(path.c_str(), 0700) != 0 || ::chmod(path.c_str(), mode) != 0) ADD_FAILURE() << path;
+        return path;
+    };
+    const std::string ownRuntime = folder("run", 0700);
+    const std::string shared = folder("shared", 01777);
+    const std::string groupWritable = folder("group", 0770);
+    struct Case {
+        std::string runtime;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ownRuntime, ownRuntime + "/vantoro.lock"},
+        {ownRuntime + "/", ownRuntime + "/vantoro.lock"},
+        {"", inSettings},
+        {"run", inSettings},                       // relative: not a runtime folder
+        {root.Path() + "/missing", inSettings},
+        {shared, inSettings},                      // a /tmp of its own
+        {groupWritable, inSettings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("runtime folder \"" + c.runtime + "\"");
+        EXPECT_EQ(InstanceLock::PathIn(c.runtime, settings), c.expected);
+    }
+    EXPECT_EQ(InstanceLock::PathIn("", root.Path() + "/settings"), inSettings) << "without a trailing slash";
+
+    if (::geteuid() == 0) {
+        const std::string others = folder("others", 0700);
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(InstanceLock::PathIn(others, settings), inSettings) << "another user's folder";
+    }
 }
