@@ -127,7 +127,16 @@ bool CMediaCentreApp::StartUp(std::string* error)
 
 void CMediaCentreApp::ShowAlreadyRunning()
 {
-    ShowNotice(m_desktop, *m_registry, kAlreadyRunningText, resources::messagebox::kAlreadyRunningPicture);
+    CMessage box(*m_registry);
+    box.SetText(kAlreadyRunningText);
+    box.SetBackground(std::string(resources::messagebox::kAlreadyRunningPicture));
+    box.SetOkOnly();
+    // Two copies started together (a double click on a menu entry) put the
+    // first copy's windows up while this box is already open: it must stay
+    // above them, and a box nobody sees must not keep this process forever.
+    box.SetTopMost();
+    box.SetAutoClose(kNoticeTimeoutMs);
+    box.DoModal(m_desktop);
 }
 
 bool CMediaCentreApp::CreateMainWindow()

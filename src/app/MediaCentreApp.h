@@ -58,8 +58,10 @@ public:
     // InitPaths, then the program's cursors: everything before the main
     // window that does not depend on other copies.
     bool StartUp(std::string* error);
-    // The skinned OK-only box of a second copy; returns when it is clicked.
+    // The skinned OK-only box of a second copy, above every other window;
+    // returns when it is clicked, or by itself after kNoticeTimeoutMs.
     void ShowAlreadyRunning();
+    static constexpr int kNoticeTimeoutMs = 10'000;
     // Builds the main window and with it the whole stack.
     bool CreateMainWindow();
     // Runs the main window until it ends; its result.

@@ -16,6 +16,8 @@ namespace {
 
 bool IsCharacterStart(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
+constexpr int kAutoCloseTimer = 1;
+
 } // namespace
 
 CMessage::CMessage(skin::Registry& registry)
@@ -50,8 +52,10 @@ int CMessage::DoModal(ui::Desktop& desktop, ui::Window* owner)
     const resources::WindowLayout& form = m_okOnly ? layout::kAlreadyRunning : layout::kExitConfirm;
     if (!Create(desktop, {.rect = gfx::Rect::FromSize(0, 0, form.size.cx, form.size.cy),
                           .visible = false,
-                          .text = "Vantoro"}))
+                          .text = "Vantoro",
+                          .topMost = m_topMost}))
         return ui::kModalFailed;
+    if (m_autoCloseMs > 0) SetTimer(kAutoCloseTimer, m_autoCloseMs);
     // The box must be answered before anything else in the stack acts.
     const int result = desktop.RunModal(*this, ui::ModalMode::Exclusive);
     Destroy();
@@ -174,6 +178,11 @@ void CMessage::OnKeyDown(const ui::KeyEvent& key)
         EndModal(ui::kIdOk);
     else if (key.key == ui::Key::Escape)
         EndModal(m_okOnly ? ui::kIdOk : ui::kIdCancel);
+}
+
+void CMessage::OnTimer(int id)
+{
+    if (id == kAutoCloseTimer) EndModal(ui::kIdOk);
 }
 
 namespace {

@@ -32,6 +32,11 @@ public:
     void SetText(std::string text) { m_message = std::move(text); }
     void SetBackground(std::string name) { m_backgroundName = std::move(name); }
     void SetOkOnly(bool okOnly = true) { m_okOnly = okOnly; }
+    // Above every other window, other programs' included, while it is open.
+    void SetTopMost(bool topMost = true) { m_topMost = topMost; }
+    // Answers OK by itself after this long (on the desktop's clock) when
+    // nobody has answered it; 0, the default, waits for an answer.
+    void SetAutoClose(int ms) { m_autoCloseMs = ms; }
 
     // Makes the box, runs it until it is answered and closes it again.
     // Returns ui::kIdOk or ui::kIdCancel (ui::kModalFailed when the box
@@ -58,6 +63,7 @@ protected:
     bool OnSetCursor(ui::Window& over) override;
     void OnCommand(int id, ui::Window& from) override;
     void OnKeyDown(const ui::KeyEvent& key) override;
+    void OnTimer(int id) override;
 
 private:
     void CentreOn(const ui::Window* owner);
@@ -68,6 +74,8 @@ private:
     std::string m_backgroundName;
     std::string m_message;
     bool m_okOnly = false;
+    bool m_topMost = false;
+    int m_autoCloseMs = 0;
     skin::CSkinButton m_ok;
     skin::CSkinButton m_cancel;
     skin::CColorStatic m_textStatic;

@@ -55,6 +55,72 @@ TEST(StartUp, ASecondCopyShowsItsNoticeAndLeavesAfterAClick)
     EXPECT_TRUE(first.Held());
 }
 
+namespace {
+
+// What the screen shows at one moment, taken by a timer of its own while
+// another window runs its loop.
+class Snapshot : public ui::Window {
+public:
+    explicit Snapshot(present::HeadlessPresenter& screen) : m_screen(screen) {}
+    ~Snapshot() override { Destroy(); }
+
+    struct Seen {
+        bool taken = false;
+        ui::Millis at = 0;
+        gfx::Size activeSize{};
+        bool activeShown = false;
+        bool activeTopMost = false;
+        bool activeOnTop = false;
+    };
+    Seen seen;
+
+protected:
+    void OnTimer(int) override
+    {
+        KillTimer(1);
+        const ui::Window* active = GetDesktop()->ActiveWindow();
+        seen.taken = true;
+        seen.at = GetDesktop()->GetClock().Now();
+        if (!active || active == this) return;
+        const auto* surface = m_screen.Surface(*active);
+        seen.activeSize = active->GetSize();
+        seen.activeShown = surface && surface->shown;
+        seen.activeTopMost = surface && surface->topMost;
+        seen.activeOnTop = !m_screen.StackOrder().empty() && m_screen.StackOrder().back() == active->Surface();
+    }
+
+private:
+    present::HeadlessPresenter& m_screen;
+};
+
+} // namespace
+
+TEST(StartUp, ASecondCopyNoticeIsOnTopAndLeavesByItselfWhenNobodyAnswers)
+{
+    StackBench b;
+    shell::InstanceLock first(b.folder.Path() + "/vantoro.lock");
+    ASSERT_TRUE(first.Held());
+
+    // Halfway through the notice's time, nobody having clicked.
+    Snapshot halfway(b.screen);
+    ASSERT_TRUE(halfway.Create(b.program.Desktop(), {.rect = {0, 0, 1, 1}, .visible = false}));
+    const ui::Millis start = b.clock.Now();
+    halfway.SetTimer(1, app::CMediaCentreApp::kNoticeTimeoutMs / 2);
+
+    Watchdog watchdog(b.screen, std::chrono::seconds(10));
+    EXPECT_EQ(b.program.Run(), 0);
+    watchdog.Stop();
+    EXPECT_FALSE(watchdog.Fired()) << "the notice waited for a click";
+    EXPECT_EQ(b.clock.Now() - start, app::CMediaCentreApp::kNoticeTimeoutMs) << "left at the wrong time";
+    ASSERT_TRUE(halfway.seen.taken) << "the notice was gone before half its time";
+    EXPECT_EQ(halfway.seen.activeSize, resources::messagebox::kAlreadyRunning.size) << "the notice is not active";
+    EXPECT_TRUE(halfway.seen.activeShown);
+    EXPECT_TRUE(halfway.seen.activeTopMost) << "other windows could cover the notice";
+    EXPECT_TRUE(halfway.seen.activeOnTop);
+    EXPECT_EQ(b.Reg().canvas, nullptr) << "the second copy built a stack";
+    EXPECT_TRUE(first.Held());
+}
+
 TEST(StartUp, AnUntrustedLockDoesNotLetTheProgramStartAsIfItWereAlone)
 {
     StackBench b;

@@ -2,13 +2,16 @@
 # End-to-end tests of the real program: its own Xvfb with openbox, the stack
 # driven with xdotool and looked at with ImageMagick.
 #
-#   stack.sh screen|exit|second-copy VANTORO VANTORO_PACK
+#   stack.sh screen|exit|second-copy|same-instant VANTORO VANTORO_PACK
 #
-#   screen       the stack lines up on the X screen pixel for pixel with the
-#                headless screen, and the bars show their pack pictures
-#   exit         the title bar's close button, then OK in the box: status 0
-#   second-copy  a second copy shows its notice, leaves after a click with
-#                status 0, and the first copy goes on running
+#   screen        the stack lines up on the X screen pixel for pixel with the
+#                 headless screen, and the bars show their pack pictures
+#   exit          the title bar's close button, then OK in the box: status 0
+#   second-copy   a second copy shows its notice, leaves after a click with
+#                 status 0, and the first copy goes on running
+#   same-instant  two copies started together: the notice is the top window
+#                 however their windows come up, and unanswered it leaves by
+#                 itself after its time, the other copy running on
 #
 # Exits 77 (skipped) when the desktop tools are missing.
 set -uo pipefail
@@ -62,6 +65,24 @@ wait_exit() {
     sleep 0.05
   done
   return 1
+}
+
+# The window of process $1 that has the notice's size (530 x 110), if any.
+notice_of() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 530x110" && { echo "$id"; return 0; }
+  done
+  return 0
+}
+
+# The top window of the window manager's stacking order, in decimal; nothing
+# while it manages no window.
+top_window() {
+  local top
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-f]*' | tail -1)
+  [ -n "$top" ] && printf '%d\n' "$top"
+  return 0
 }
 
 click() {
@@ -150,6 +171,71 @@ second-copy)
   "$vantoro" --headless --screen ${W}x${H} --screenshot "$work/headless.png" || fail "no headless screenshot"
   n=$(differing "$work/after.png" "$work/headless.png" "1024x${STRIP_H}+${X0}+$((Y0 + TITLE_H + VIDEO_H))")
   [ "$n" = "0" ] || fail "the first copy's control strip changed ($n pixels)"
+  echo "1 passed, 0 failed"
+  ;;
+same-instant)
+  # A double click on a menu entry: both start at once and either may be the
+  # second. However their windows come up, the notice must stay on top once
+  # the other's stack is up. The first round forces the order that hid it:
+  # the notice up first (the lock held meanwhile by a stand-in), the other
+  # copy's stack after it. In the last round nobody answers the notice.
+  require_tools flock
+  "$pack_tool" extract "$pack" alreadyrunning.bmp -o "$work/pictures" >/dev/null || fail "extract"
+  box_x=$(((W - 530) / 2)) box_y=$(((H - 110) / 2))
+  rounds=3
+  for round in $(seq $rounds); do
+    if [ "$round" = 1 ]; then
+      flock "$XDG_RUNTIME_DIR/vantoro.lock" sleep 3 &
+      holder=$!
+      pids+=("$holder")
+      sleep 0.2
+      "$vantoro" >"$work/b$round.log" 2>&1 &
+      b=$!
+      pids+=("$b")
+      for _ in $(seq 200); do [ -n "$(notice_of "$b")" ] && break; sleep 0.05; done
+      wait "$holder"
+      "$vantoro" >"$work/a$round.log" 2>&1 &
+      a=$!
+      pids+=("$a")
+    else
+      "$vantoro" >"$work/a$round.log" 2>&1 &
+      a=$!
+      "$vantoro" >"$work/b$round.log" 2>&1 &
+      b=$!
+      pids+=("$a" "$b")
+    fi
+    notice="" second="" first=""
+    for _ in $(seq 200); do
+      for p in "$a" "$b"; do
+        notice=$(notice_of "$p")
+        [ -n "$notice" ] && { second=$p; break 2; }
+      done
+      sleep 0.05
+    done
+    [ -n "$notice" ] || fail "round $round: no notice within 10 s"
+    shown_at=$(date +%s%N)
+    if [ "$second" = "$a" ]; then first=$b; log=b$round; else first=$a; log=a$round; fi
+    wait_first_frame "$log" "$first"
+    sleep 1
+    top=$(top_window)
+    [ "$top" = "$notice" ] || fail "round $round: the notice ($notice) is not the top window ($top)"
+    import -window root "$work/notice$round.png"
+    convert "$work/notice$round.png" -crop "530x110+${box_x}+${box_y}" +repage "$work/noticearea.png"
+    n=$(compare -metric AE "$work/noticearea.png" "$work/pictures/alreadyrunning.bmp" null: 2>&1)
+    [ "$n" = "0" ] || fail "round $round: the notice is covered ($n pixels differ)"
+    if [ "$round" -lt "$rounds" ]; then
+      click $((box_x + 200)) $((box_y + 50))
+      wait_exit "$second" 5 || fail "round $round: the second copy is still running after the click"
+    else
+      wait_exit "$second" 20 || fail "the unanswered notice is still up after 20 s"
+      waited=$((($(date +%s%N) - shown_at) / 1000000))
+      [ "$waited" -ge 9000 ] || fail "the notice left by itself after only $waited ms"
+    fi
+    [ "$status" = "0" ] || fail "round $round: the second copy ended with status $status"
+    kill -0 "$first" 2>/dev/null || fail "round $round: the first copy ended"
+    kill "$first"
+    wait_exit "$first" 5 || fail "round $round: the first copy did not end"
+  done
   echo "1 passed, 0 failed"
   ;;
 *)
