@@ -11,6 +11,7 @@
 #include "app/FirstFrameTrace.h"
 #include "app/MediaCentreApp.h"
 #include "platform/present/headless/HeadlessPresenter.h"
+#include "platform/present/sdl/ErrorDialog.h"
 #include "platform/present/sdl/SdlPresenter.h"
 #include "platform/shell/Paths.h"
 #include "platform/ui/ManualClock.h"
@@ -27,6 +28,45 @@ struct Options {
     gfx::Size screen{1280, 1024};
     std::string screenshot; // absolute: the settings folder becomes current before it is written
 };
+
+// Whether the program was asked to run on the X display, where a start-up
+// error must be shown and not only printed. Told from the arguments alone, so
+// that it is known even when they cannot be parsed.
+bool WantsDisplay(int argc, char** argv)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless" || arg == "--screenshot" || arg == "--help" || arg == "-h") return false;
+    }
+    return true;
+}
+
+// The error as printed, under a heading, broken after each quoted name so
+// that a long path does not stretch the box across the screen.
+std::string DialogText(const std::string& error)
+{
+    std::string text = "Vantoro cannot start.\n\n";
+    for (std::size_t i = 0; i < error.size(); ++i) {
+        text += error[i];
+        if (error[i] == '"' && error.compare(i + 1, 2, ": ") == 0) {
+            text += ":\n";
+            i += 2;
+        }
+    }
+    return text;
+}
+
+void ShowStartErrorDialog(const std::string& error) { present::ShowErrorDialog("Vantoro", DialogText(error)); }
+
+// Every error that ends the program at start goes through here: stderr for a
+// terminal, and a plain dialog for a user who started it from a desktop menu.
+void ReportStartError(const std::string& error, bool dialog)
+{
+    std::cerr << "vantoro: " << error << "\n";
+    if (dialog) ShowStartErrorDialog(error);
+}
 
 void PrintUsage(std::ostream& out)
 {
@@ -48,7 +88,7 @@ std::optional<gfx::Size> ParseScreenSize(const std::string& text)
     return gfx::Size{width, height};
 }
 
-std::optional<Options> ParseOptions(int argc, char** argv)
+std::optional<Options> ParseOptions(int argc, char** argv, bool dialog)
 {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -58,7 +98,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         } else if (arg == "--screen" && i + 1 < argc) {
             const std::optional<gfx::Size> size = ParseScreenSize(argv[++i]);
             if (!size) {
-                std::cerr << "vantoro: --screen wants WIDTHxHEIGHT, such as 1280x1024\n";
+                ReportStartError("--screen wants WIDTHxHEIGHT, such as 1280x1024", dialog);
                 return std::nullopt;
             }
             options.screen = *size;
@@ -67,7 +107,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             // the program was started.
             options.screenshot = shell::AbsolutePath(argv[++i]);
             if (options.screenshot.empty()) {
-                std::cerr << "vantoro: cannot tell the current folder for \"" << argv[i] << "\"\n";
+                ReportStartError("cannot tell the current folder for \"" + std::string(argv[i]) + "\"", dialog);
                 return std::nullopt;
             }
             options.headless = true;
@@ -75,7 +115,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             PrintUsage(std::cout);
             std::exit(0);
         } else {
-            std::cerr << "vantoro: unknown option \"" << arg << "\"\n";
+            ReportStartError("unknown option \"" + arg + "\"", dialog);
             PrintUsage(std::cerr);
             return std::nullopt;
         }
@@ -99,30 +139,27 @@ int TakeScreenshot(const Options& options)
     app::CMediaCentreApp program(screen, clock);
     std::string error;
     if (!program.StartUp(&error)) {
-        std::cerr << "vantoro: " << error << "\n";
+        ReportStartError(error, false);
         return 1;
     }
     if (!program.CreateMainWindow()) {
-        std::cerr << "vantoro: the main window could not be made\n";
+        ReportStartError("the main window could not be made", false);
         return 1;
     }
     clock.Advance(kSettleMs);
     if (!screen.WriteScreenPng(options.screenshot)) {
-        std::cerr << "vantoro: cannot write \"" << options.screenshot << "\"\n";
+        ReportStartError("cannot write \"" + options.screenshot + "\"", false);
         return 1;
     }
     return 0;
 }
 
-int RunOn(ui::Presenter& presenter)
+int RunOn(ui::Presenter& presenter, bool dialog)
 {
     ui::SteadyClock clock;
-    if (TraceStart()) {
-        app::FirstFrameTrace trace(presenter, std::cout);
-        app::CMediaCentreApp program(trace, clock);
-        return program.Run();
-    }
-    app::CMediaCentreApp program(presenter, clock);
+    app::FirstFrameTrace trace(presenter, std::cout);
+    app::CMediaCentreApp program(TraceStart() ? static_cast<ui::Presenter&>(trace) : presenter, clock);
+    if (dialog) program.SetErrorDialog(ShowStartErrorDialog);
     return program.Run();
 }
 
@@ -130,12 +167,13 @@ int RunOn(ui::Presenter& presenter)
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> options = ParseOptions(argc, argv);
+    const bool dialog = WantsDisplay(argc, argv);
+    const std::optional<Options> options = ParseOptions(argc, argv, dialog);
     if (!options) return 2;
     if (!options->screenshot.empty()) return TakeScreenshot(*options);
     if (options->headless) {
         present::HeadlessPresenter screen(options->screen);
-        return RunOn(screen);
+        return RunOn(screen, false);
     }
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -146,8 +184,8 @@ int main(int argc, char** argv)
     std::string error;
     std::unique_ptr<present::SdlPresenter> screen = present::SdlPresenter::Open(&error);
     if (!screen) {
-        std::cerr << "vantoro: cannot open the X display \"" << display << "\": " << error << "\n";
+        ReportStartError("cannot open the X display \"" + std::string(display) + "\": " + error, dialog);
         return 2;
     }
-    return RunOn(*screen);
+    return RunOn(*screen, dialog);
 }

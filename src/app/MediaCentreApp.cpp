@@ -41,14 +41,10 @@ int CMediaCentreApp::Run()
 {
     TakeInstanceLock();
     std::string error;
-    if (!StartUp(&error)) {
-        std::cerr << "vantoro: " << error << "\n";
-        return 1;
-    }
+    if (!StartUp(&error)) return FailStart(error);
     if (const std::string problem = LockProblem(); !problem.empty()) {
         Teardown();
-        std::cerr << "vantoro: " << problem << "; the program cannot tell whether another copy of it runs\n";
-        return 1;
+        return FailStart(problem + "; the program cannot tell whether another copy of it runs");
     }
     if (AnotherInstanceRuns()) {
         ShowAlreadyRunning();
@@ -56,9 +52,8 @@ int CMediaCentreApp::Run()
         return 0;
     }
     if (!CreateMainWindow()) {
-        std::cerr << "vantoro: the main window could not be made\n";
         Teardown();
-        return 1;
+        return FailStart("the main window could not be made");
     }
     if (m_canvas->PlayerMissing()) {
         Teardown();
@@ -67,6 +62,15 @@ int CMediaCentreApp::Run()
     RunMainWindow();
     Teardown();
     return 0;
+}
+
+// Started from a desktop menu, nobody reads stderr: without the dialog the
+// program would simply never appear.
+int CMediaCentreApp::FailStart(const std::string& error)
+{
+    std::cerr << "vantoro: " << error << "\n";
+    if (m_errorDialog) m_errorDialog(error);
+    return 1;
 }
 
 void CMediaCentreApp::TakeInstanceLock()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ public:
         std::string packPath;       // shell::FindPackPath()
         std::string lockPath;       // shell::InstanceLock::DefaultPath()
     };
+    // Shows a start-up error to a user who has no terminal to read it in.
+    using ErrorDialog = std::function<void(const std::string& text)>;
 
     CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places = {});
     ~CMediaCentreApp();
@@ -40,8 +43,11 @@ public:
     // The whole life of the program: start-up, the main window's loop,
     // teardown. Returns the process exit status: 0 after a normal exit and
     // after the "already running" notice, 1 when the program cannot start
-    // (the reason is on stderr).
+    // (the reason is on stderr, and in the error dialog when there is one).
     int Run();
+    // Start-up errors are printed on stderr; with a dialog they are shown
+    // there too, before Run returns.
+    void SetErrorDialog(ErrorDialog dialog) { m_errorDialog = std::move(dialog); }
 
     // --- The steps of Run, for tests and for main -------------------------
     // Takes the single-instance lock, as early as possible.
@@ -81,6 +87,7 @@ private:
     bool FilterCtrlKey(const ui::KeyEvent& key);
     void ToggleFullScreen();
     void SwitchSides();
+    int FailStart(const std::string& error);
 
     Places m_places;
     ui::Desktop m_desktop;
@@ -88,6 +95,7 @@ private:
     shell::Config m_config;
     std::optional<shell::InstanceLock> m_lock;
     std::unique_ptr<CCanvas> m_canvas;
+    ErrorDialog m_errorDialog;
     bool m_tornDown = false;
 };
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +121,58 @@ TEST(StartUp, ASecondCopyNoticeIsOnTopAndLeavesByItselfWhenNobodyAnswers)
     EXPECT_TRUE(halfway.seen.activeOnTop);
     EXPECT_EQ(b.Reg().canvas, nullptr) << "the second copy built a stack";
     EXPECT_TRUE(first.Held());
+}
+
+// Every error that ends start-up goes to the dialog a desktop user sees, as
+// well as to stderr, and the program leaves with status 1 and no window.
+TEST(StartUp, ErrorsThatEndStartUpReachTheErrorDialog)
+{
+    struct Case {
+        const char* what;
+        std::function<app::CMediaCentreApp::Places(const std::string& folder)> places;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no pack",
+         [](const std::string& folder) {
+             return app::CMediaCentreApp::Places{.settingsFolder = folder, .packPath = folder + "/missing.int",
+                                                 .lockPath = folder + "/vantoro.lock"};
+         },
+         "missing.int"},
+        {"a file where the settings folder goes",
+         [](const std::string& folder) {
+             const int fd = ::open((folder + "/settings").c_str(), O_WRONLY | O_CREAT, 0600);
+             if (fd >= 0) ::close(fd);
+             return app::CMediaCentreApp::Places{.settingsFolder = folder + "/settings",
+                                                 .packPath = folder + "/kwb.int",
+                                                 .lockPath = folder + "/vantoro.lock"};
+         },
+         "/settings"},
+        {"a link where the lock goes",
+         [](const std::string& folder) {
+             if (::symlink((folder + "/elsewhere").c_str(), (folder + "/link.lock").c_str()) != 0) return
+                 app::CMediaCentreApp::Places{};
+             return app::CMediaCentreApp::Places{.settingsFolder = folder, .packPath = folder + "/kwb.int",
+                                                 .lockPath = folder + "/link.lock"};
+         },
+         "link.lock"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StackBench b;
+        const app::CMediaCentreApp::Places places = c.places(b.folder.Path());
+        ASSERT_FALSE(places.lockPath.empty());
+        app::CMediaCentreApp program(b.screen, b.clock, places);
+        std::vector<std::string> shown;
+        program.SetErrorDialog([&shown](const std::string& text) { shown.push_back(text); });
+        EXPECT_EQ(program.Run(), 1);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(c.said), std::string::npos) << shown[0];
+        EXPECT_EQ(program.Registry().canvas, nullptr);
+        EXPECT_EQ(b.screen.SurfaceCount(), 0u);
+        struct stat st {};
+        EXPECT_NE(::lstat((b.folder.Path() + "/elsewhere").c_str(), &st), 0) << "the lock's link was followed";
+    }
 }
 
 TEST(StartUp, AnUntrustedLockDoesNotLetTheProgramStartAsIfItWereAlone)

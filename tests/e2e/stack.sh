@@ -2,7 +2,7 @@
 # End-to-end tests of the real program: its own Xvfb with openbox, the stack
 # driven with xdotool and looked at with ImageMagick.
 #
-#   stack.sh screen|exit|second-copy|same-instant VANTORO VANTORO_PACK
+#   stack.sh screen|exit|second-copy|same-instant|start-error VANTORO VANTORO_PACK
 #
 #   screen        the stack lines up on the X screen pixel for pixel with the
 #                 headless screen, and the bars show their pack pictures
@@ -12,6 +12,8 @@
 #   same-instant  two copies started together: the notice is the top window
 #                 however their windows come up, and unanswered it leaves by
 #                 itself after its time, the other copy running on
+#   start-error   a start-up error (no pack) is shown in a dialog on the
+#                 display; closed, the program ends with status 1
 #
 # Exits 77 (skipped) when the desktop tools are missing.
 set -uo pipefail
@@ -236,6 +238,40 @@ same-instant)
     kill "$first"
     wait_exit "$first" 5 || fail "round $round: the first copy did not end"
   done
+  echo "1 passed, 0 failed"
+  ;;
+start-error)
+  # Without a display in sight, nothing may wait on a dialog nobody sees.
+  VANTORO_PACK="$work/missing.int" "$vantoro" --headless --screenshot "$work/x.png" >"$work/headless.log" 2>&1 &
+  started=$!
+  pids+=("$started")
+  wait_exit "$started" 10 || fail "the headless run waits on something"
+  [ "$status" = "1" ] || fail "the headless run without a pack ended with status $status"
+
+  VANTORO_PACK="$work/missing.int" "$vantoro" >"$work/error.log" 2>&1 &
+  started=$!
+  pids+=("$started")
+  # The dialog: the only client window on this display, a dialog named "Vantoro".
+  dialog=""
+  for _ in $(seq 200); do
+    dialog=$(top_window)
+    if [ -n "$dialog" ]; then
+      xprop -id "$dialog" _NET_WM_WINDOW_TYPE _NET_WM_NAME >"$work/dialog.props" 2>&1
+      grep -q "_NET_WM_WINDOW_TYPE_DIALOG" "$work/dialog.props" || fail "not a dialog: $(cat "$work/dialog.props")"
+      grep -q '"Vantoro"' "$work/dialog.props" || fail "not named Vantoro: $(cat "$work/dialog.props")"
+      break
+    fi
+    kill -0 "$started" 2>/dev/null || fail "the program ended without a dialog: $(cat "$work/error.log")"
+    sleep 0.05
+  done
+  [ -n "$dialog" ] || fail "no dialog within 10 s"
+  grep -q "$work/missing.int" "$work/error.log" || fail "stderr does not name the pack: $(cat "$work/error.log")"
+  sleep 0.5
+  kill -0 "$started" 2>/dev/null || fail "the program did not wait for the dialog to be closed"
+  xdotool windowactivate --sync "$dialog" 2>/dev/null
+  xdotool key --window "$dialog" Return
+  wait_exit "$started" 5 || fail "still running after the dialog was closed"
+  [ "$status" = "1" ] || fail "exit status $status after a start-up error"
   echo "1 passed, 0 failed"
   ;;
 *)
