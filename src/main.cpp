@@ -115,8 +115,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool dialog)
             PrintUsage(std::cout);
             std::exit(0);
         } else {
-            ReportStartError("unknown option \"" + arg + "\"", dialog);
+            std::cerr << "vantoro: unknown option \"" << arg << "\"\n";
             PrintUsage(std::cerr);
+            if (dialog) ShowStartErrorDialog("unknown option \"" + arg + "\"");
             return std::nullopt;
         }
     }

@@ -150,8 +150,8 @@ TEST(StartUp, ErrorsThatEndStartUpReachTheErrorDialog)
          "/settings"},
         {"a link where the lock goes",
          [](const std::string& folder) {
-             if (::symlink((folder + "/elsewhere").c_str(), (folder + "/link.lock").c_str()) != 0) return
-                 app::CMediaCentreApp::Places{};
+             if (::symlink((folder + "/elsewhere").c_str(), (folder + "/link.lock").c_str()) != 0)
+                 return app::CMediaCentreApp::Places{}; // fails the case below
              return app::CMediaCentreApp::Places{.settingsFolder = folder, .packPath = folder + "/kwb.int",
                                                  .lockPath = folder + "/link.lock"};
          },
