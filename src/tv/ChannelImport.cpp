@@ -149,15 +149,20 @@ ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
         for (const std::size_t i : members[group]) import.m_channels.push_back(std::move(found[i]));
     }
 
-    // Names are how the program finds a channel, so each must be there and be unique.
+    // Names are how the program finds a channel, so each must be there and be
+    // unique: a repeated name gets the first free number from 2. The numbers
+    // below the last one a name got stay taken, so the search for its next
+    // copy starts there; public lists repeat a title thousands of times.
     std::set<std::string> names;
+    std::map<std::string, int> nextCopy;
     for (std::size_t i = 0; i < import.m_channels.size(); ++i) {
         std::string& name = import.m_channels[i].name;
         if (name.empty()) name = "Channel " + std::to_string(i + 1);
         if (!names.insert(name).second) {
             const std::string base = name;
-            for (int copy = 2; !names.insert(name = base + " (" + std::to_string(copy) + ")").second; ++copy) {
-            }
+            int& copy = nextCopy.try_emplace(base, 2).first->second;
+            while (!names.insert(name = base + " (" + std::to_string(copy) + ")").second) ++copy;
+            ++copy;
         }
     }
 
