@@ -16,13 +16,17 @@ namespace tv {
 
 namespace {
 
-// Cuts to at most `limit` bytes without splitting a UTF-8 sequence.
+// Cuts to at most `limit` bytes without splitting a UTF-8 sequence, then
+// drops the blanks the cut may have left at the end: the channel list reader
+// trims them, and a field must read back exactly as it was written.
 void CutUtf8(std::string& text, std::size_t limit)
 {
-    if (text.size() <= limit) return;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
+    if (text.size() > limit) {
+        std::size_t end = limit;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
 // One line of the list: no control characters, no '#', single blanks, no
@@ -40,7 +44,6 @@ std::string CleanField(std::string_view text, std::size_t limit)
         }
     }
     CutUtf8(clean, limit);
-    while (!clean.empty() && clean.back() == ' ') clean.pop_back();
     return clean;
 }
 
