@@ -218,7 +218,7 @@ bool ChannelImport::UpdatePack(const std::string& packPath, const GroupPictureMa
     for (std::size_t i = 0; i < index->entries.size(); ++i) {
         auto data = skin::ReadPackEntryData(static_cast<std::uint16_t>(i), *index, error);
         if (!data) return false;
-        files.push_back({index->entries[i].name, std::move(*data)});
+        files.push_back({index->entries[i].name, std::move(*data), true});
     }
 
     const std::string text = ChannelsTvText();
