@@ -1,5 +1,7 @@
 #include "app/ControlPanel.h"
 
+#include <algorithm>
+
 #include "app/Canvas.h"
 #include "app/ControlCanvas.h"
 #include "app/Message.h"
@@ -321,9 +323,16 @@ void CControlPanel::EnterSmallTv()
     CCanvas* canvas = m_registry.canvas;
     if (!canvas) return;
     const gfx::Rect saved = ReadSmallTvRect();
-    const gfx::Point at{saved.left, saved.top};
     const gfx::Size small = resources::canvas::kSmallTvSize;
     const int titleHeight = m_registry.titleBarSize.cy;
+    // "tv.cr" may come from a larger screen, or be damaged: the small stack
+    // (title bar, picture, bottom bar) opens where the file says as long as
+    // all of it can be seen there, and is moved just far enough onto the
+    // screen otherwise. The bounds also keep the sums below from overflowing.
+    const gfx::Size screenSize = GetDesktop() ? GetDesktop()->ScreenSize() : gfx::Size{};
+    const int stackHeight = titleHeight + small.cy + m_registry.bottomBarSize.cy;
+    const gfx::Point at{std::clamp(saved.left, 0, std::max(0, screenSize.cx - small.cx)),
+                        std::clamp(saved.top, 0, std::max(0, screenSize.cy - stackHeight))};
 
     if (m_registry.controlCanvas) m_registry.controlCanvas->Hide();
     if (tv::CLogoControls* titleBar = m_registry.titleBar) titleBar->Move(at.x, at.y, small.cx, titleHeight);

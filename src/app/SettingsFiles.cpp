@@ -84,8 +84,11 @@ bool WriteSmallTvRect(const gfx::Rect& titleBarRect)
     std::uint8_t bytes[16];
     PutLe32(bytes + 0, titleBarRect.left);
     PutLe32(bytes + 4, titleBarRect.top);
-    PutLe32(bytes + 8, titleBarRect.left + 320);
-    PutLe32(bytes + 12, titleBarRect.top + 200);
+    // Small TV is placed by left and top alone; right and bottom wrap round
+    // in their 32 bits rather than overflow when the title bar stands at the
+    // far end of the coordinates.
+    PutLe32(bytes + 8, static_cast<std::int32_t>(static_cast<std::uint32_t>(titleBarRect.left) + 320u));
+    PutLe32(bytes + 12, static_cast<std::int32_t>(static_cast<std::uint32_t>(titleBarRect.top) + 200u));
     return WriteFileAtomically(kSmallTvRectFile, bytes, sizeof bytes);
 }
 

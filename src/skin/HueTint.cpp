@@ -51,13 +51,18 @@ Rgb8 Rotate(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float shift
 
     float hue = h + shift;
     hue = hue < 0.0f ? hue + 360.0f : hue;
+    // A hue a hair below 0 comes back from the addition rounded up to exactly
+    // 360, a whole turn, which would land in the last sector with f = 0 and
+    // make red magenta: it is red, sector 0.
+    hue = hue >= 360.0f ? 0.0f : hue;
 
     // hue is never negative here, so truncation is the floor (and, unlike
     // std::floor on the baseline x86-64 target, no library call per pixel).
     const float sector = static_cast<float>(static_cast<int>(hue * 0.016666668f));
     const float f = hue / 60.0f - sector;
     const float values[4] = {v, v * (1.0f - s), v * (1.0f - s * f), v * (1.0f - s * (1.0f - f))};
-    // hue lies in 0 .. 360, so the sector is 0 .. 6; 5 and 6 share the last row.
+    // hue lies in 0 .. under 360, so the sector is 0 .. 5; the bound keeps
+    // the row inside the table whatever the rounding.
     const int row = std::min(static_cast<int>(sector), 5);
     const std::uint8_t* pick = kSectorChannels[row];
     return {Truncate(values[pick[0]]), Truncate(values[pick[1]]), Truncate(values[pick[2]])};

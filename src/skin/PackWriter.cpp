@@ -63,11 +63,12 @@ bool WritePack(const std::string& path, const std::vector<PackFile>& files, std:
 
     std::uint64_t indexSize = 6;
     for (const PackFile& f : files) {
-        if (f.name.empty()) return fail("an entry name is empty");
+        if (f.name.empty() && !f.existing) return fail("an entry name is empty");
         if (f.name.size() > kMaxPackNameLength)
             return fail("entry name " + Describe(f.name) + " is " + std::to_string(f.name.size()) +
                         " bytes long (at most " + std::to_string(kMaxPackNameLength) + ")");
-        if (f.name.find('\0') != std::string::npos) return fail("entry name " + Describe(f.name) + " holds a zero byte");
+        if (f.name.find('\0') != std::string::npos && !f.existing)
+            return fail("entry name " + Describe(f.name) + " holds a zero byte");
         indexSize += 4 + f.name.size() + 4 + 4;
     }
 

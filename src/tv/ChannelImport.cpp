@@ -16,13 +16,17 @@ namespace tv {
 
 namespace {
 
-// Cuts to at most `limit` bytes without splitting a UTF-8 sequence.
+// Cuts to at most `limit` bytes without splitting a UTF-8 sequence, then
+// drops the blanks the cut may have left at the end: the channel list reader
+// trims them, and a field must read back exactly as it was written.
 void CutUtf8(std::string& text, std::size_t limit)
 {
-    if (text.size() <= limit) return;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
+    if (text.size() > limit) {
+        std::size_t end = limit;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
 // One line of the list: no control characters, no '#', single blanks, no
@@ -40,7 +44,6 @@ std::string CleanField(std::string_view text, std::size_t limit)
         }
     }
     CutUtf8(clean, limit);
-    while (!clean.empty() && clean.back() == ' ') clean.pop_back();
     return clean;
 }
 
@@ -149,15 +152,20 @@ ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
         for (const std::size_t i : members[group]) import.m_channels.push_back(std::move(found[i]));
     }
 
-    // Names are how the program finds a channel, so each must be there and be unique.
+    // Names are how the program finds a channel, so each must be there and be
+    // unique: a repeated name gets the first free number from 2. The numbers
+    // below the last one a name got stay taken, so the search for its next
+    // copy starts there; public lists repeat a title thousands of times.
     std::set<std::string> names;
+    std::map<std::string, int> nextCopy;
     for (std::size_t i = 0; i < import.m_channels.size(); ++i) {
         std::string& name = import.m_channels[i].name;
         if (name.empty()) name = "Channel " + std::to_string(i + 1);
         if (!names.insert(name).second) {
             const std::string base = name;
-            for (int copy = 2; !names.insert(name = base + " (" + std::to_string(copy) + ")").second; ++copy) {
-            }
+            int& copy = nextCopy.try_emplace(base, 2).first->second;
+            while (!names.insert(name = base + " (" + std::to_string(copy) + ")").second) ++copy;
+            ++copy;
         }
     }
 
@@ -210,7 +218,7 @@ bool ChannelImport::UpdatePack(const std::string& packPath, const GroupPictureMa
     for (std::size_t i = 0; i < index->entries.size(); ++i) {
         auto data = skin::ReadPackEntryData(static_cast<std::uint16_t>(i), *index, error);
         if (!data) return false;
-        files.push_back({index->entries[i].name, std::move(*data)});
+        files.push_back({index->entries[i].name, std::move(*data), true});
     }
 
     const std::string text = ChannelsTvText();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Picture.h"
 #include "platform/ui/Desktop.h"
 #include "resources/GroupPicture.h"
 #include "skin/InterfacePack.h"
@@ -48,8 +49,13 @@ const gfx::Bitmap* ChannelMenuPictures::GroupPicture(int groupIndex)
     if (m_groupPictures.size() < groups.Count()) m_groupPictures.resize(groups.Count());
     std::optional<gfx::Bitmap>& slot = m_groupPictures[static_cast<std::size_t>(groupIndex)];
     if (!slot) {
+        // The entry keeps its ".bmp" name whatever it holds: like any picture
+        // from outside, a group picture may be a BMP, JPEG, PNG or GIF, told
+        // apart by its content.
         const std::string& name = groups.Names()[static_cast<std::size_t>(groupIndex)];
-        slot = skin::LoadPackBitmap(GroupList::PictureName(name), m_registry.packIndex);
+        const std::uint16_t entry = skin::FindPackEntry(GroupList::PictureName(name), m_registry.packIndex);
+        const auto bytes = entry == skin::kNoPackEntry ? std::nullopt : skin::ReadPackEntryData(entry, m_registry.packIndex);
+        slot = bytes ? gfx::DecodePicture(bytes->data(), bytes->size()) : gfx::Bitmap();
     }
     return slot->IsNull() ? nullptr : &*slot;
 }

@@ -22,6 +22,7 @@ class Catalogue;
 // up right of the pointer after a second, or at once when the pointer moves
 // on from an entry whose picture was up already; a sub-menu entry, a
 // separator or the menu closing take it away. Radio and CD menus show none.
+// A group picture may be a BMP, JPEG, PNG or GIF, whatever its entry's name.
 //
 // The control panel hands the notices over while it tracks the menu:
 //     menu.SetSelectionListener([&](const skin::MenuSelection& s) { pictures.OnMenuSelect(s); });

@@ -134,4 +134,13 @@ TEST(SettingsFiles, SmallTvRectIsSixteenLittleEndianBytes)
 
     WriteRaw("tv.cr", std::string("\x01\x00\x00\x00\x02\x00", 6));
     EXPECT_EQ(ReadSmallTvRect(), (gfx::Rect{0, 0, 320, 200})) << "a short file gives the defaults";
+
+    // At the far end of the coordinates right and bottom wrap round in their
+    // 32 bits; left and top, which place small TV, come back as they were.
+    ASSERT_TRUE(WriteSmallTvRect({INT32_MAX - 5, INT32_MAX, INT32_MAX, INT32_MAX}));
+    const gfx::Rect far = ReadSmallTvRect();
+    EXPECT_EQ(far.left, INT32_MAX - 5);
+    EXPECT_EQ(far.top, INT32_MAX);
+    EXPECT_EQ(far.right, INT32_MIN + 314);
+    EXPECT_EQ(far.bottom, INT32_MIN + 199);
 }

@@ -45,6 +45,30 @@ TEST(HueTint, RotatesKnownColours)
     }
 }
 
+TEST(HueTint, AHueRotatedOntoRedStaysRed)
+{
+    // The rotated hue comes out of the float addition as exactly 360 for
+    // these (35,874 colours at settings 106-110, 233-235, 280 and 295-297);
+    // a whole turn is red, never the magenta of the last sector with f = 0.
+    const Rotation cases[] = {
+        {{170, 255, 0}, 280, {255, 0, 0}}, {{2, 3, 0}, 280, {3, 0, 0}},     {{3, 4, 1}, 280, {4, 1, 1}},
+        {{7, 0, 30}, 106, {30, 0, 0}},     {{1, 0, 5}, 108, {5, 0, 0}},     {{1, 0, 6}, 110, {6, 0, 0}},
+        {{0, 60, 7}, 233, {60, 0, 0}},     {{0, 20, 2}, 234, {20, 0, 0}},   {{0, 24, 2}, 235, {24, 0, 0}},
+        {{11, 12, 0}, 295, {12, 0, 0}},    {{15, 16, 1}, 296, {16, 1, 1}},  {{19, 20, 0}, 297, {20, 0, 0}},
+        // Their neighbours on either side were right all along.
+        {{170, 255, 0}, 279, {255, 0, 4}}, {{170, 255, 0}, 281, {255, 4, 0}},
+    };
+    for (const Rotation& c : cases) {
+        const Rgb8 got = RotateHue(c.in.r, c.in.g, c.in.b, c.hue);
+        EXPECT_EQ(got, c.out) << "(" << int(c.in.r) << "," << int(c.in.g) << "," << int(c.in.b) << ") at hue " << c.hue
+                              << " gave (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ")";
+        // The pixel walks take the same way.
+        std::uint8_t pixel[4] = {c.in.b, c.in.g, c.in.r, 0x5A};
+        skin::TintPixels32(pixel, sizeof pixel, c.hue);
+        EXPECT_EQ((Rgb8{pixel[2], pixel[1], pixel[0]}), c.out) << "walk at hue " << c.hue;
+    }
+}
+
 TEST(HueTint, GreyIsUnchangedAtEveryHue)
 {
     for (int v : {0, 1, 2, 64, 107, 128, 200, 254, 255}) {

@@ -13,46 +13,17 @@ using namespace testpics;
 
 namespace {
 
-struct Item {
-    std::string name;
-    Bytes data;
-};
-
-// The pack layout written out by hand, independent of the writer.
-Bytes PackBytes(const std::vector<Item>& items, std::uint16_t a = 1, std::uint16_t b = 0)
-{
-    Bytes out;
-    auto u16 = [&](std::uint32_t v) { out.push_back(v & 0xFF); out.push_back((v >> 8) & 0xFF); };
-    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    u16(a);
-    u16(b);
-    u16(static_cast<std::uint32_t>(items.size()));
-    std::size_t dataStart = 6 + items.size() * 4;
-    for (const Item& i : items) {
-        u32(static_cast<std::uint32_t>(i.name.size()));
-        out.insert(out.end(), i.name.begin(), i.name.end());
-        u32(static_cast<std::uint32_t>(i.data.size()));
-        dataStart += 8 + i.name.size();
-    }
-    for (const Item& i : items) {
-        u32(static_cast<std::uint32_t>(dataStart));
-        dataStart += i.data.size();
-    }
-    for (const Item& i : items) out.insert(out.end(), i.data.begin(), i.data.end());
-    return out;
-}
-
-std::vector<skin::PackFile> ToPackFiles(const std::vector<Item>& items)
+std::vector<skin::PackFile> ToPackFiles(const std::vector<PackItem>& items)
 {
     std::vector<skin::PackFile> files;
-    for (const Item& i : items) files.push_back({i.name, i.data});
+    for (const PackItem& i : items) files.push_back({i.name, i.data});
     return files;
 }
 
 class InterfacePack : public ::testing::Test {
 protected:
     // Writes the items as a pack and reads its index back.
-    skin::PackIndex Pack(const std::vector<Item>& items)
+    skin::PackIndex Pack(const std::vector<PackItem>& items)
     {
         WriteFile(m_path, PackBytes(items));
         std::string error;
@@ -69,7 +40,7 @@ protected:
 
 TEST_F(InterfacePack, WriterProducesTheExactLayoutAndTheReaderReadsItBack)
 {
-    const std::vector<Item> items = {{"close.bmp", SolidBmp(2, 2, 24, Rgb(1, 2, 3))},
+    const std::vector<PackItem> items = {{"close.bmp", SolidBmp(2, 2, 24, Rgb(1, 2, 3))},
                                      {"channels.tv", ToBytes("1,One\n2,Two\n")},
                                      {"empty", {}}};
     std::string error;
@@ -183,7 +154,7 @@ TEST_F(InterfacePack, DamagedPacksAreRefusedWithAReason)
 {
     // Two entries: "a.bmp" (name length at 6) and "text" (data length at 27);
     // the data offsets sit at 31 and 35, the data from 39 to 48.
-    const std::vector<Item> items = {{"a.bmp", ToBytes("hello")}, {"text", ToBytes("abcd")}};
+    const std::vector<PackItem> items = {{"a.bmp", ToBytes("hello")}, {"text", ToBytes("abcd")}};
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
@@ -253,6 +224,22 @@ TEST_F(InterfacePack, WriterRefusesWhatTheReaderWouldMisread)
         // Nothing half-written: the old pack is intact and no temporary file is left.
         EXPECT_EQ(ReadFile(m_path), before) << c.what;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Root()), {}), 1) << c.what;
+    }
+
+    // Names the reader takes but no new entry may have go back as they were
+    // when the pack is rewritten: each entry is found again by its place.
+    std::vector<skin::PackFile> rewritten = {
+        {"", {1}, true}, {std::string("a\0b", 3), {2}, true}, {"c.bmp", {3}, true}};
+    {
+        std::string error;
+        ASSERT_TRUE(skin::WritePack(m_path, rewritten, &error)) << error;
+        const auto kept = skin::ReadPackIndex(m_path, &error);
+        ASSERT_TRUE(kept) << error;
+        ASSERT_EQ(kept->count, 3u);
+        for (std::uint16_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(kept->entries[i].name, rewritten[i].name) << i;
+            EXPECT_EQ(skin::ReadPackEntryData(i, *kept), rewritten[i].data) << i;
+        }
     }
 
     // The limits themselves are written and read back whole.

@@ -121,6 +121,36 @@ inline Bytes SolidBmp(int width, int height, int bitCount, gfx::Colour colour)
 
 inline Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+struct PackItem {
+    std::string name;
+    Bytes data;
+};
+
+// The pack layout written out by hand, independent of the writer, so a test
+// can make packs the writer would refuse.
+inline Bytes PackBytes(const std::vector<PackItem>& items, std::uint16_t a = 1, std::uint16_t b = 0)
+{
+    Bytes out;
+    auto u16 = [&](std::uint32_t v) { out.push_back(v & 0xFF); out.push_back((v >> 8) & 0xFF); };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    u16(a);
+    u16(b);
+    u16(static_cast<std::uint32_t>(items.size()));
+    std::size_t dataStart = 6 + items.size() * 4;
+    for (const PackItem& i : items) {
+        u32(static_cast<std::uint32_t>(i.name.size()));
+        out.insert(out.end(), i.name.begin(), i.name.end());
+        u32(static_cast<std::uint32_t>(i.data.size()));
+        dataStart += 8 + i.name.size();
+    }
+    for (const PackItem& i : items) {
+        u32(static_cast<std::uint32_t>(dataStart));
+        dataStart += i.data.size();
+    }
+    for (const PackItem& i : items) out.insert(out.end(), i.data.begin(), i.data.end());
+    return out;
+}
+
 inline void WriteFile(const std::string& path, const Bytes& data)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

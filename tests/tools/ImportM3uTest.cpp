@@ -9,6 +9,7 @@
 #include "app/TempFolder.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
+#include "skin/TestPictures.h"
 
 namespace {
 
@@ -94,6 +95,29 @@ TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
     EXPECT_EQ(ReadFile("my site/kwb5/package0/2.ch"), "http://s.example/rain.m3u8\r\n");
     EXPECT_EQ(ReadFile("my site/kwb5/package0/3.ch"), "http://s.example/other.m3u8\r\n");
     EXPECT_NE(ReadFile("my site/kwb5/help.html").find("id=\"tvcontrolhelp\""), std::string::npos);
+}
+
+TEST(ImportM3u, EntriesThePackAlreadyHoldsStayAsTheyAre)
+{
+    // The program loads a pack with an empty entry name and one holding a
+    // zero byte; an import rewrites such a pack with those entries untouched.
+    TempFolder folder;
+    const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";
+    const std::vector<testpics::PackItem> items = {
+        {"", {'e'}}, {std::string("z\0.bmp", 6), kLogo}, {"channels.tv", {old.begin(), old.end()}}, {"Other.bmp", kLogo}};
+    testpics::WriteFile("kwb.int", testpics::PackBytes(items));
+    ASSERT_TRUE(skin::ReadPackIndex("kwb.int"));
+    WriteFile("list.m3u", "#EXTM3U\n#EXTINF:-1,Globe 24\nhttp://s.example/globe.m3u8\n");
+
+    const Outcome o = RunPackTool({"import-m3u", "list.m3u", "--pack", "kwb.int", "--site", "site"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto index = skin::ReadPackIndex("kwb.int");
+    ASSERT_TRUE(index);
+    ASSERT_EQ(index->entries.size(), items.size());
+    for (std::uint16_t i = 0; i < items.size(); ++i) EXPECT_EQ(index->entries[i].name, items[i].name) << i;
+    EXPECT_EQ(*skin::ReadPackEntryData(0, *index), (std::vector<std::uint8_t>{'e'}));
+    EXPECT_EQ(*skin::ReadPackEntryData(1, *index), kLogo);
+    EXPECT_EQ(skin::ReadPackText("channels.tv", *index), "1\r\nOther\r\n\r\n0\r\nGlobe 24\r\n");
 }
 
 TEST(ImportM3u, MistakesLeaveThePackAlone)

@@ -190,6 +190,26 @@ TEST_F(PackTool, AddAndReplaceKeepTheRestOfThePack)
     }
 }
 
+TEST_F(PackTool, AddAndReplaceKeepEntriesNoNewOneCouldHave)
+{
+    // The reader takes an empty name and one holding a zero byte; nothing can
+    // add such an entry, but one already in a pack stays through a rewrite.
+    const std::vector<PackItem> items = {{"", m_text}, {std::string("a\0b", 3), m_red}, {"red.bmp", m_red}};
+    WriteFile(m_pack, PackBytes(items));
+    ASSERT_EQ(Run({"add", m_pack, File("panel.bmp", m_panel)}).status, 0);
+    const Bytes blue = SolidBmp(2, 2, 32, Rgb(0, 0, 255));
+    const Outcome replaced = Run({"replace", m_pack, File("r/red.bmp", blue)});
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+
+    const skin::PackIndex index = Index(m_pack);
+    ASSERT_EQ(index.entries.size(), 4u);
+    for (std::uint16_t i = 0; i < 3; ++i) EXPECT_EQ(index.entries[i].name, items[i].name) << i;
+    EXPECT_EQ(skin::ReadPackEntryData(0, index), m_text);
+    EXPECT_EQ(skin::ReadPackEntryData(1, index), m_red);
+    EXPECT_EQ(skin::ReadPackEntryData(2, index), blue);
+    EXPECT_EQ(index.entries[3].name, "panel.bmp");
+}
+
 TEST_F(PackTool, RefusesPacksItsReaderWouldMisread)
 {
     // A 255-byte name is the longest a file (and an entry) can have; it goes

@@ -195,6 +195,63 @@ TEST(ChannelImport, FieldsThatWouldBreakTheListAreMadeSafe)
     for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(table[i].name, c[i].name);
 }
 
+TEST(ChannelImport, RepeatedNamesAreNumbered)
+{
+    // The first free number from 2, whatever names the list itself holds.
+    const char* const titles[] = {"A", "A (3)", "A", "A", "A (2)", "A", "", "Channel 7", "B", "B"};
+    const char* const expected[] = {"A", "A (3)", "A (2)", "A (4)", "A (2) (2)", "A (5)", "Channel 7", "Channel 7 (2)",
+                                    "B", "B (2)"};
+    std::string list;
+    for (const char* title : titles) list += std::string("#EXTINF:-1,") + title + "\nhttp://a/\n";
+    const tv::ChannelImport small = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(list));
+    ASSERT_EQ(small.Channels().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(small.Channels()[i].name, expected[i]) << i;
+
+    // A public list may repeat one title thousands of times; counting each
+    // copy up from 2 again took over a minute for this one.
+    constexpr int kCopies = 20000;
+    std::string many = "#EXTM3U\n";
+    for (int i = 0; i < kCopies; ++i) many += "#EXTINF:-1,Same\nhttp://a/\n";
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(many));
+    const auto& c = import.Channels();
+    ASSERT_EQ(c.size(), static_cast<std::size_t>(kCopies));
+    EXPECT_EQ(c[0].name, "Same");
+    for (int i = 1; i < kCopies; ++i) ASSERT_EQ(c[static_cast<std::size_t>(i)].name, "Same (" + std::to_string(i + 1) + ")");
+}
+
+TEST(ChannelImport, DescriptionsCutToLengthReadBackExactly)
+{
+    // Labels join with ", " and the description is cut at 200 bytes; the cut
+    // falls on every byte of the second label and the separator after it in
+    // turn, over plain and two-byte letters.
+    std::string list = "#EXTM3U\n";
+    int channels = 0;
+    for (const std::string letter : {"b", "\xc3\xa9"}) {
+        for (std::size_t second = 90; second <= 100; ++second) {
+            std::string label;
+            while (label.size() + letter.size() <= second) label += letter;
+            list += "#EXTINF:-1,Channel [" + std::string(99, 'a') + "] [" + label + "] [c d e]\nhttp://a/" +
+                    std::to_string(++channels) + "\n";
+        }
+    }
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(list));
+    const auto& c = import.Channels();
+    ASSERT_EQ(c.size(), static_cast<std::size_t>(channels));
+    const tv::ChannelTable table = tv::ChannelTable::Parse(import.ChannelsTvText());
+    ASSERT_EQ(table.Count(), c.size());
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const std::string& description = c[i].description;
+        SCOPED_TRACE(description);
+        EXPECT_LE(description.size(), 200u);
+        EXPECT_EQ(description.rfind(std::string(99, 'a') + ", ", 0), 0u);
+        ASSERT_FALSE(description.empty());
+        EXPECT_NE(description.back(), ' ');
+        // Never the first byte of a letter without the rest of it.
+        EXPECT_LT(static_cast<unsigned char>(description.back()), 0xC0);
+        EXPECT_EQ(table[i].description, description);
+    }
+}
+
 TEST(ChannelImport, GroupsTheListWouldHideAreMovedForward)
 {
     // "News" is part of "Business News", "Arts" of "Sport"+"Arts"... run together.

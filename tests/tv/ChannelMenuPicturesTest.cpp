@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gfx/Picture.h"
 #include "skin/SkinBench.h"
 #include "tv/Catalogue.h"
 #include "tv/ChannelMenuPictures.h"
@@ -174,4 +175,28 @@ TEST(ChannelMenuPictures, NeverLowerThan150AboveTheScreenBottom)
         ASSERT_TRUE(pictures.Popup().IsVisible());
         EXPECT_EQ(pictures.Popup().WindowRect(), gfx::Rect::FromSize(c.placed.x, c.placed.y, 60, 30));
     }
+}
+
+TEST(ChannelMenuPictures, GroupPicturesInAnyPictureFormat)
+{
+    // The entries keep their ".bmp" names; what they hold is told by its
+    // content, as for any picture from outside: here a PNG, a BMP with a
+    // colour table, and a GIF (no picture, the frame is cut short).
+    const std::vector<std::uint8_t> png = gfx::EncodePng(gfx::Bitmap(80, 40, kBusinessColour));
+    const std::vector<std::uint8_t> paletted = testpics::MakeBmp(
+        {.width = 30, .height = 15, .bitCount = 8, .palette = {gfx::Rgb(1, 1, 1), kMusicColour}}, [](int, int) { return 1u; });
+    const std::vector<std::uint8_t> brokenGif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, 0x2C};
+    Bench b({{"BusinessNews.bmp", png}, {"MusicVideos.bmp", paletted}, {"Sport.bmp", brokenGif}});
+    const tv::Catalogue catalogue = MakeCatalogue();
+    tv::ChannelMenuPictures pictures(b.desktop, b.registry, catalogue);
+
+    pictures.OnMenuSelect(Select(0, {200, 100}));
+    b.clock.Advance(1000);
+    ASSERT_TRUE(pictures.Popup().IsVisible());
+    EXPECT_EQ(ShownColour(b, pictures), kBusinessColour);
+    pictures.OnMenuSelect(Select(2, {210, 124}));
+    EXPECT_TRUE(pictures.Popup().IsVisible());
+    EXPECT_EQ(ShownColour(b, pictures), kMusicColour);
+    pictures.OnMenuSelect(Select(3, {210, 148}));
+    EXPECT_FALSE(pictures.Popup().IsVisible());
 }

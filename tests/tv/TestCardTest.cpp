@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/media/StreamUrlPolicy.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
 #include "tv/TestCard.h"
@@ -67,4 +68,15 @@ TEST(TestCard, FitsOneCatalogueRead)
         EXPECT_LE(address.size(), tv::Catalogue::DownloadOptions().maxBytes - 2) << number;
         EXPECT_EQ(tv::Catalogue::CatalogueValue(address + "\r\n"), address);
     }
+}
+
+TEST(TestCard, ThePlayerTakesEveryCard)
+{
+    // The player refuses addresses its policy does not pass; every card the
+    // bundled site serves must get through, the longest included.
+    for (const int number : {1, 2, 8, 9, 17, 88, 888, 999, 1000, 123456})
+        for (const int kind : {tv::kTvChannel, tv::kRadioStation}) {
+            const std::string address = tv::TestCardAddress(kind, number);
+            EXPECT_EQ(media::StreamUrlPolicy::Refusal(address), "") << address;
+        }
 }

@@ -148,7 +148,7 @@ std::optional<std::vector<skin::PackFile>> ReadAllEntries(const skin::PackIndex&
             return std::nullopt;
         }
         const auto begin = whole->begin() + e.dataOffset;
-        files.push_back({e.name, Bytes(begin, begin + e.dataLength)});
+        files.push_back({e.name, Bytes(begin, begin + e.dataLength), true});
     }
     return files;
 }

@@ -1,17 +1,16 @@
 #include "platform/gfx/Picture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/gfx/PictureCodecs.h"
 
 namespace gfx {
 
@@ -32,11 +31,7 @@ std::uint32_t Le32(const std::uint8_t* p)
            static_cast<std::uint32_t>(p[1]) << 8 | p[0];
 }
 
-bool SizeAcceptable(long long width, long long height)
-{
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
-}
+using codecs::SizeAcceptable;
 
 // The decoders allocate whatever the header asks for before they notice that
 // the data is short, so the dimensions are read and judged here first.
@@ -55,10 +50,22 @@ bool BmpHeaderAcceptable(const std::uint8_t* d, std::size_t n)
     return height != INT32_MIN && SizeAcceptable(width, std::llabs(height));
 }
 
+// Deflate makes at most about 1032 bytes of one. A picture whose rows could
+// not come out of the bytes it has is refused before the decoder sets aside
+// memory for all of them.
+constexpr long long kMaxDeflateRatio = 1032;
+
 bool PngHeaderAcceptable(const std::uint8_t* d, std::size_t n)
 {
     if (n < 33 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
-    return SizeAcceptable(Be32(d + 16), Be32(d + 20));
+    const std::uint32_t width = Be32(d + 16);
+    const std::uint32_t height = Be32(d + 20);
+    if (!SizeAcceptable(width, height)) return false;
+    const unsigned depth = d[24];
+    const unsigned colourType = d[25];
+    const unsigned channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const long long rowBytes = (static_cast<long long>(width) * channels * depth + 7) / 8 + 1; // with its filter byte
+    return static_cast<long long>(n) * kMaxDeflateRatio >= rowBytes * height;
 }
 
 bool JpegHeaderAcceptable(const std::uint8_t* d, std::size_t n)
@@ -89,7 +96,17 @@ bool JpegHeaderAcceptable(const std::uint8_t* d, std::size_t n)
             return false;
         }
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            if (length < 7 || pos + 7 > n || !SizeAcceptable(Be16(d + pos + 5), Be16(d + pos + 3))) return false;
+            // Huffman-coded frames only (baseline, extended, progressive): in
+            // those every 8 x 8 block of the full-size component costs at least
+            // one bit, so a picture must bring a byte for every 512 pixels it
+            // claims. Arithmetic coding could claim any size in a few bytes;
+            // hardly anything writes it, and lossless frames are not decoded.
+            if (marker > 0xC2) return false;
+            if (length < 7 || pos + 7 > n) return false;
+            const unsigned width = Be16(d + pos + 5);
+            const unsigned height = Be16(d + pos + 3);
+            if (!SizeAcceptable(width, height) || static_cast<long long>(width) * height > static_cast<long long>(n) * 512)
+                return false;
             sized = true;
         }
         pos += length;
@@ -139,12 +156,8 @@ PictureKind KindOf(const std::uint8_t* d, std::size_t n)
     return PictureKind::Unknown;
 }
 
-void EnsureImageInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG); });
-}
-
+// BMP stays with SDL's own reader: it is part of SDL itself, and the header
+// check above has already judged what it would allocate.
 Bitmap FromSurface(SDL_Surface* decoded)
 {
     if (!decoded) return {};
@@ -167,46 +180,6 @@ Bitmap FromSurface(SDL_Surface* decoded)
     return result;
 }
 
-// A write-only SDL stream that appends to a byte vector (the encoders want a
-// stream; SDL has none that grows).
-struct GrowingBuffer {
-    std::vector<std::uint8_t>* bytes;
-    std::size_t position;
-};
-
-GrowingBuffer& BufferOf(SDL_RWops* rw) { return *static_cast<GrowingBuffer*>(rw->hidden.unknown.data1); }
-
-Sint64 SDLCALL BufferSize(SDL_RWops* rw) { return static_cast<Sint64>(BufferOf(rw).bytes->size()); }
-
-Sint64 SDLCALL BufferSeek(SDL_RWops* rw, Sint64 offset, int whence)
-{
-    GrowingBuffer& b = BufferOf(rw);
-    Sint64 base = 0;
-    if (whence == RW_SEEK_CUR)
-        base = static_cast<Sint64>(b.position);
-    else if (whence == RW_SEEK_END)
-        base = static_cast<Sint64>(b.bytes->size());
-    const Sint64 target = base + offset;
-    if (target < 0) return -1;
-    b.position = static_cast<std::size_t>(target);
-    return target;
-}
-
-size_t SDLCALL BufferRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-
-size_t SDLCALL BufferWrite(SDL_RWops* rw, const void* data, size_t size, size_t count)
-{
-    GrowingBuffer& b = BufferOf(rw);
-    const std::size_t length = size * count;
-    if (length == 0) return count;
-    if (b.bytes->size() < b.position + length) b.bytes->resize(b.position + length);
-    std::memcpy(b.bytes->data() + b.position, data, length);
-    b.position += length;
-    return count;
-}
-
-int SDLCALL BufferClose(SDL_RWops*) { return 0; }
-
 } // namespace
 
 Bitmap DecodePicture(const void* data, std::size_t size)
@@ -224,17 +197,16 @@ Bitmap DecodePicture(const void* data, std::size_t size)
     }
     if (!acceptable) return {};
 
-    EnsureImageInit();
+    switch (kind) {
+    case PictureKind::Png: return codecs::DecodePng(d, size);
+    case PictureKind::Jpeg: return codecs::DecodeJpeg(d, size);
+    case PictureKind::Gif: return codecs::DecodeGif(d, size);
+    case PictureKind::Bmp: break;
+    case PictureKind::Unknown: return {};
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return {};
-    SDL_Surface* decoded = nullptr;
-    switch (kind) {
-    case PictureKind::Bmp: decoded = SDL_LoadBMP_RW(rw, 0); break;
-    case PictureKind::Png: decoded = IMG_LoadPNG_RW(rw); break;
-    case PictureKind::Jpeg: decoded = IMG_LoadJPG_RW(rw); break;
-    case PictureKind::Gif: decoded = IMG_LoadGIF_RW(rw); break;
-    case PictureKind::Unknown: break;
-    }
+    SDL_Surface* decoded = SDL_LoadBMP_RW(rw, 0);
     SDL_RWclose(rw);
     return FromSurface(decoded);
 }
@@ -255,28 +227,7 @@ Bitmap ReadPicture(const std::string& path)
 
 std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap, bool keepAlpha)
 {
-    std::vector<std::uint8_t> bytes;
-    if (bitmap.IsNull()) return bytes;
-    EnsureImageInit();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(bitmap.Data()), bitmap.Width(), bitmap.Height(), 32, bitmap.Pitch(),
-        keepAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
-    if (!surface) return bytes;
-    GrowingBuffer buffer{&bytes, 0};
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw) {
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->size = BufferSize;
-        rw->seek = BufferSeek;
-        rw->read = BufferRead;
-        rw->write = BufferWrite;
-        rw->close = BufferClose;
-        rw->hidden.unknown.data1 = &buffer;
-        if (IMG_SavePNG_RW(surface, rw, 0) != 0) bytes.clear();
-        SDL_FreeRW(rw);
-    }
-    SDL_FreeSurface(surface);
-    return bytes;
+    return codecs::EncodePng(bitmap, keepAlpha);
 }
 
 bool WritePng(const Bitmap& bitmap, const std::string& path, bool keepAlpha)

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace media {
@@ -17,33 +19,180 @@ constexpr std::size_t kMaxUrlLength = 8192;
 // allocation the size of a small machine's memory.
 constexpr std::int64_t kMaxSide = 4096;
 constexpr std::int64_t kMaxArea = 3840LL * 2160LL;
+// All the pictures one graph may make side by side: its sources, the sizes it
+// sets and the extra branches of a split each hold frames of their own.
+constexpr std::int64_t kMaxGraphPixels = 4 * kMaxArea;
+// A source or picture of sound that is not told its size makes at most this.
+constexpr std::int64_t kDefaultPictureArea = 640LL * 512LL;
+// Sound frames: samples per frame, the sample rates a graph may ask for (a
+// very low rate is as bad as a very high one: the player resamples it to the
+// device's rate, multiplying every frame), and the branches of a split or mix.
+constexpr std::int64_t kMaxSamplesPerFrame = 16384;
+constexpr std::int64_t kMinSampleRate = 8000;
+constexpr std::int64_t kMaxSampleRate = 192000;
+constexpr std::int64_t kMaxBranches = 16;
 
 constexpr std::array kNetworkSchemes = {
     "http", "https", "rtsp", "rtsps", "rtmp", "rtmps", "rtmpe", "rtmpt", "rtmpte",
     "rtmpts", "mms", "mmsh", "mmst", "srt", "udp", "rtp", "ftp",
 };
 
-// Filters that only generate or transform pictures and sound. None of them has
-// an option that names a file, a device or a network address.
-constexpr std::array kLavfiFilters = {
-    // picture sources
-    "allrgb", "allyuv", "color", "colorchart", "colorspectrum", "gradients", "haldclutsrc",
-    "mandelbrot", "nullsrc", "pal75bars", "pal100bars", "rgbtestsrc", "sierpinski", "smptebars",
-    "smptehdbars", "testsrc", "testsrc2", "yuvtestsrc", "zoneplate",
-    // sound sources
-    "aevalsrc", "anoisesrc", "anullsrc", "sine",
-    // picture filters
-    "boxblur", "crop", "drawbox", "drawgrid", "eq", "format", "fps", "hflip", "hstack", "hue",
-    "negate", "noise", "null", "overlay", "pad", "rotate", "scale", "setdar", "setsar", "split",
-    "transpose", "trim", "vflip", "vstack",
-    // sound filters and pictures of sound
-    "aformat", "amix", "anull", "aresample", "asplit", "atempo", "atrim", "avectorscope",
-    "highpass", "lowpass", "showspectrum", "showwaves", "volume",
+// What the value of a filter option decides about memory.
+enum class Value {
+    Free,        // nothing that grows a frame
+    FrameSize,   // "WxH" or a named size
+    Width,       // one side of a frame, a plain number
+    Height,
+    Samples,     // samples per sound frame
+    SampleRate,  // one rate
+    SampleRates, // rates separated by '|'
+    Outputs,     // branches of a split
+    Inputs,      // branches of a mix
 };
 
-// Named frame sizes of the filter library that exceed the limits above.
-constexpr std::array kOversizedNames = {
-    "hsxga", "whsxga", "whuxga", "uhd4320", "wquxga", "wqsxga", "woxga", "qsxga",
+struct Option {
+    std::string_view names; // the option's name and its aliases, separated by '|'
+    Value value;
+};
+
+// A filter the graph may use, with the options that size what it makes, in
+// the order in which values given without a name fill them (the filter
+// library's own order, aliases left out). Values beyond the list, and options
+// not listed, size nothing, except on a closed filter: there every other
+// option, and any value beyond the list, is refused, because the filter would
+// pass it on to a library that can make a frame of any size from it.
+struct FilterRule {
+    std::string_view name;
+    std::span<const Option> options = {};
+    bool makesPictures = false; // a picture source, or a picture of sound
+    bool closed = false;
+};
+
+constexpr Option kSizeFirst[] = {{"size|s", Value::FrameSize}};
+constexpr Option kColourOptions[] = {{"color|c", Value::Free}, {"size|s", Value::FrameSize}};
+constexpr Option kVectorscopeOptions[] = {{"mode|m", Value::Free}, {"rate|r", Value::Free}, {"size|s", Value::FrameSize}};
+// Sides must be plain numbers: an expression (iw*10) or a side kept from the
+// input next to one that is set (-1, 0, or not given) can reach any size.
+constexpr Option kScaleOptions[] = {
+    {"w|width", Value::Width},       {"h|height", Value::Height},       {"flags", Value::Free},
+    {"interl", Value::Free},         {"size|s", Value::FrameSize},      {"in_color_matrix", Value::Free},
+    {"out_color_matrix", Value::Free}, {"in_range", Value::Free},       {"out_range", Value::Free},
+};
+// "aspect" is left out: it widens the frame to any ratio.
+constexpr Option kPadOptions[] = {
+    {"width|w", Value::Width}, {"height|h", Value::Height}, {"x", Value::Free}, {"y", Value::Free},
+    {"color", Value::Free},    {"eval", Value::Free},
+};
+constexpr Option kRotateOptions[] = {
+    {"angle|a", Value::Free},       {"out_w|ow", Value::Width}, {"out_h|oh", Value::Height},
+    {"fillcolor|c", Value::Free},   {"bilinear", Value::Free},
+};
+constexpr Option kAevalsrcOptions[] = {
+    {"exprs", Value::Free}, {"nb_samples|n", Value::Samples}, {"sample_rate|s", Value::SampleRate}};
+constexpr Option kAnoisesrcOptions[] = {
+    {"sample_rate|r", Value::SampleRate}, {"amplitude|a", Value::Free}, {"duration|d", Value::Free},
+    {"color|colour|c", Value::Free},      {"seed|s", Value::Free},      {"nb_samples|n", Value::Samples},
+};
+constexpr Option kAnullsrcOptions[] = {
+    {"channel_layout|cl", Value::Free}, {"sample_rate|r", Value::SampleRate}, {"nb_samples|n", Value::Samples}};
+constexpr Option kSineOptions[] = {
+    {"frequency|f", Value::Free}, {"beep_factor|b", Value::Free}, {"sample_rate|r", Value::SampleRate},
+    {"duration|d", Value::Free},  {"samples_per_frame", Value::Samples},
+};
+constexpr Option kResampleOptions[] = {{"sample_rate", Value::SampleRate}};
+constexpr Option kAformatOptions[] = {{"sample_fmts|f", Value::Free}, {"sample_rates|r", Value::SampleRates}};
+constexpr Option kSplitOptions[] = {{"outputs", Value::Outputs}};
+constexpr Option kMixOptions[] = {{"inputs", Value::Inputs}};
+
+// Filters that only generate or transform pictures and sound. None of them has
+// an option that names a file, a device or a network address. Left out as
+// well: sources of a fixed size above the limits (allrgb, allyuv, a large
+// haldclutsrc), colorchart (its size is a patch size times a grid), and
+// hstack and vstack, whose frame is the sum of their inputs. Crop needs no
+// rule: it never makes a frame larger than its input.
+constexpr FilterRule kFilters[] = {
+    // picture sources
+    {"color", kColourOptions, true},
+    {"colorspectrum", kSizeFirst, true},
+    {"gradients", kSizeFirst, true},
+    {"mandelbrot", kSizeFirst, true},
+    {"nullsrc", kSizeFirst, true},
+    {"pal75bars", kSizeFirst, true},
+    {"pal100bars", kSizeFirst, true},
+    {"rgbtestsrc", kSizeFirst, true},
+    {"sierpinski", kSizeFirst, true},
+    {"smptebars", kSizeFirst, true},
+    {"smptehdbars", kSizeFirst, true},
+    {"testsrc", kSizeFirst, true},
+    {"testsrc2", kSizeFirst, true},
+    {"yuvtestsrc", kSizeFirst, true},
+    {"zoneplate", kSizeFirst, true},
+    // sound sources
+    {"aevalsrc", kAevalsrcOptions},
+    {"anoisesrc", kAnoisesrcOptions},
+    {"anullsrc", kAnullsrcOptions},
+    {"sine", kSineOptions},
+    // picture filters
+    {"boxblur"},
+    {"crop"},
+    {"drawbox"},
+    {"drawgrid"},
+    {"eq"},
+    {"format"},
+    {"fps"},
+    {"hflip"},
+    {"hue"},
+    {"negate"},
+    {"noise"},
+    {"null"},
+    {"overlay"},
+    {"pad", kPadOptions, false, true},
+    {"rotate", kRotateOptions, false, true},
+    {"scale", kScaleOptions, false, true},
+    {"setdar"},
+    {"setsar"},
+    {"split", kSplitOptions},
+    {"transpose"},
+    {"trim"},
+    {"vflip"},
+    // sound filters and pictures of sound
+    {"aformat", kAformatOptions},
+    {"amix", kMixOptions},
+    {"anull"},
+    {"aresample", kResampleOptions, false, true},
+    {"asplit", kSplitOptions},
+    {"atempo"},
+    {"atrim"},
+    {"avectorscope", kVectorscopeOptions, true},
+    {"highpass"},
+    {"lowpass"},
+    {"showspectrum", kSizeFirst, true},
+    {"showwaves", kSizeFirst, true},
+    {"volume"},
+};
+
+struct NamedSize {
+    std::string_view name;
+    std::int64_t width;
+    std::int64_t height;
+};
+
+// The filter library's named frame sizes (matched as written, case and all).
+constexpr NamedSize kNamedSizes[] = {
+    {"ntsc", 720, 480},      {"pal", 720, 576},       {"qntsc", 352, 240},     {"qpal", 352, 288},
+    {"sntsc", 640, 480},     {"spal", 768, 576},      {"film", 352, 240},      {"ntsc-film", 352, 240},
+    {"sqcif", 128, 96},      {"qcif", 176, 144},      {"cif", 352, 288},       {"4cif", 704, 576},
+    {"16cif", 1408, 1152},   {"qqvga", 160, 120},     {"qvga", 320, 240},      {"vga", 640, 480},
+    {"svga", 800, 600},      {"xga", 1024, 768},      {"uxga", 1600, 1200},    {"qxga", 2048, 1536},
+    {"sxga", 1280, 1024},    {"qsxga", 2560, 2048},   {"hsxga", 5120, 4096},   {"wvga", 852, 480},
+    {"wxga", 1366, 768},     {"wsxga", 1600, 1024},   {"wuxga", 1920, 1200},   {"woxga", 2560, 1600},
+    {"wqhd", 2560, 1440},    {"wqsxga", 3200, 2048},  {"wquxga", 3840, 2400},  {"whsxga", 6400, 4096},
+    {"whuxga", 7680, 4800},  {"cga", 320, 200},       {"ega", 640, 350},       {"hd480", 852, 480},
+    {"hd720", 1280, 720},    {"hd1080", 1920, 1080},  {"quadhd", 2560, 1440},  {"2k", 2048, 1080},
+    {"2kdci", 2048, 1080},   {"2kflat", 1998, 1080},  {"2kscope", 2048, 858},  {"4k", 4096, 2160},
+    {"4kdci", 4096, 2160},   {"4kflat", 3996, 2160},  {"4kscope", 4096, 1716}, {"nhd", 640, 360},
+    {"hqvga", 240, 160},     {"wqvga", 400, 240},     {"fwqvga", 432, 240},    {"hvga", 480, 320},
+    {"qhd", 960, 540},       {"uhd2160", 3840, 2160}, {"uhd4320", 7680, 4320},
 };
 
 template <std::size_t N>
@@ -118,17 +267,125 @@ std::string PathRefusal(std::string_view path)
     return {};
 }
 
-std::string SizeRefusal(std::string_view token)
+const FilterRule* FindFilter(std::string_view name)
 {
-    if (IsOneOf(Lower(token), kOversizedNames)) return "picture size too large";
-    const std::size_t x = token.find('x');
-    if (x == std::string_view::npos) return {};
-    const std::string_view w = token.substr(0, x);
-    const std::string_view h = token.substr(x + 1);
-    if (!IsDigits(w) || !IsDigits(h)) return {};
-    const std::int64_t width = SmallNumber(w);
-    const std::int64_t height = SmallNumber(h);
-    if (width > kMaxSide || height > kMaxSide || width * height > kMaxArea) return "picture size too large";
+    for (const FilterRule& rule : kFilters)
+        if (rule.name == name) return &rule;
+    return nullptr;
+}
+
+bool HasName(const Option& option, std::string_view key)
+{
+    std::string_view names = option.names;
+    while (!names.empty()) {
+        const std::size_t bar = std::min(names.find('|'), names.size());
+        if (names.substr(0, bar) == key) return true;
+        names = bar < names.size() ? names.substr(bar + 1) : std::string_view{};
+    }
+    return false;
+}
+
+const Option* FindOption(const FilterRule& rule, std::string_view key)
+{
+    for (const Option& option : rule.options)
+        if (HasName(option, key)) return &option;
+    return nullptr;
+}
+
+// A plain decimal number within [low, high]; nothing else (no sign, no
+// expression, no unit) is taken.
+bool NumberWithin(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value)
+{
+    if (!IsDigits(text)) return false;
+    value = SmallNumber(text);
+    return value >= low && value <= high;
+}
+
+// A frame size as the filter library reads it: a name of its table, or
+// WIDTHxHEIGHT. The library takes any character between the two numbers, and
+// signs and blanks around them; those other spellings are refused here.
+bool ReadFrameSize(std::string_view text, std::int64_t& width, std::int64_t& height)
+{
+    for (const NamedSize& named : kNamedSizes) {
+        if (named.name == text) {
+            width = named.width;
+            height = named.height;
+            return true;
+        }
+    }
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const std::string_view w = text.substr(0, x);
+    const std::string_view h = text.substr(x + 1);
+    if (!IsDigits(w) || !IsDigits(h)) return false;
+    width = SmallNumber(w);
+    height = SmallNumber(h);
+    return true;
+}
+
+bool FrameWithinLimits(std::int64_t width, std::int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxArea;
+}
+
+// What the pictures of the whole graph add up to.
+struct GraphTally {
+    std::int64_t pixels = 0;
+    std::int64_t largest = 0;
+    std::int64_t extraBranches = 0;
+
+    void AddPicture(std::int64_t area)
+    {
+        pixels += area;
+        largest = std::max(largest, area);
+    }
+};
+
+// The sizes one filter sets, read from its arguments.
+struct FilterSizes {
+    std::int64_t frameArea = 0; // 0: none given
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t outputs = 0;
+};
+
+std::string ValueRefusal(Value kind, std::string_view value, FilterSizes& sizes)
+{
+    std::int64_t n = 0;
+    switch (kind) {
+    case Value::Free: return {};
+    case Value::FrameSize: {
+        std::int64_t w = 0;
+        std::int64_t h = 0;
+        if (!ReadFrameSize(value, w, h)) return "unreadable picture size";
+        if (!FrameWithinLimits(w, h)) return "picture size too large";
+        sizes.frameArea = w * h;
+        return {};
+    }
+    case Value::Width:
+    case Value::Height:
+        if (!NumberWithin(value, 1, kMaxSide, n)) return "picture side not a number from 1 to " + std::to_string(kMaxSide);
+        (kind == Value::Width ? sizes.width : sizes.height) = n;
+        return {};
+    case Value::Samples:
+        if (!NumberWithin(value, 1, kMaxSamplesPerFrame, n)) return "too many samples per frame";
+        return {};
+    case Value::SampleRates:
+        while (!value.empty()) {
+            const std::size_t bar = std::min(value.find('|'), value.size());
+            if (!NumberWithin(value.substr(0, bar), kMinSampleRate, kMaxSampleRate, n)) return "unsupported sample rate";
+            value = bar < value.size() ? value.substr(bar + 1) : std::string_view{};
+        }
+        return {};
+    case Value::SampleRate:
+        if (!NumberWithin(value, kMinSampleRate, kMaxSampleRate, n)) return "unsupported sample rate";
+        return {};
+    case Value::Outputs:
+    case Value::Inputs:
+        if (!NumberWithin(value, 1, kMaxBranches, n)) return "too many branches";
+        if (kind == Value::Outputs) sizes.outputs = n;
+        return {};
+    }
     return {};
 }
 
@@ -139,8 +396,47 @@ bool IsArgumentChar(unsigned char c)
 
 bool IsLabelChar(unsigned char c) { return std::isalnum(c) || c == '_'; }
 
+// The characters the filter library takes in an option name.
+bool IsKeyChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '/' || c == '.'; }
+
+// The arguments of one filter, "value:value:key=value...", read the way the
+// filter library reads them: a token that starts with a name and '=' sets
+// that option, any other token fills the next option in order, and after the
+// first named option every value must be named.
+std::string ArgumentsRefusal(const FilterRule& rule, std::string_view args, FilterSizes& sizes)
+{
+    std::size_t position = 0;
+    bool named = false;
+    while (true) {
+        const std::size_t colon = std::min(args.find(':'), args.size());
+        const std::string_view token = args.substr(0, colon);
+        std::size_t keyEnd = 0;
+        while (keyEnd < token.size() && IsKeyChar(static_cast<unsigned char>(token[keyEnd]))) ++keyEnd;
+        const Option* option = nullptr;
+        std::string_view value = token;
+        if (keyEnd > 0 && keyEnd < token.size() && token[keyEnd] == '=') {
+            const std::string_view key = token.substr(0, keyEnd);
+            value = token.substr(keyEnd + 1);
+            option = FindOption(rule, key);
+            if (!option && rule.closed)
+                return "option \"" + std::string(key) + "\" of " + std::string(rule.name) + " is not allowed";
+            named = true;
+        } else {
+            if (named) return "unnamed value after a named option";
+            if (position < rule.options.size()) option = &rule.options[position];
+            else if (rule.closed) return "too many values for " + std::string(rule.name);
+            ++position;
+        }
+        if (option)
+            if (std::string why = ValueRefusal(option->value, value, sizes); !why.empty()) return why;
+        if (colon >= args.size()) break;
+        args = args.substr(colon + 1);
+    }
+    return {};
+}
+
 // One filter of a chain: [label]... name[=arguments] [label]...
-std::string FilterRefusal(std::string_view filter)
+std::string FilterRefusal(std::string_view filter, GraphTally& tally)
 {
     std::size_t i = 0;
     auto skipLabels = [&]() -> bool {
@@ -160,7 +456,9 @@ std::string FilterRefusal(std::string_view filter)
         ++i;
     const std::string_view name = filter.substr(nameStart, i - nameStart);
     if (name.empty()) return "filter without a name";
-    if (!IsOneOf(name, kLavfiFilters)) return "filter \"" + std::string(name) + "\" is not allowed";
+    const FilterRule* rule = FindFilter(name);
+    if (!rule) return "filter \"" + std::string(name) + "\" is not allowed";
+    FilterSizes sizes;
     if (i < filter.size() && filter[i] == '=') {
         ++i;
         const std::size_t argsStart = i;
@@ -168,31 +466,40 @@ std::string FilterRefusal(std::string_view filter)
             if (!IsArgumentChar(static_cast<unsigned char>(filter[i]))) return "bad character in filter arguments";
             ++i;
         }
-        std::string_view args = filter.substr(argsStart, i - argsStart);
-        while (!args.empty()) {
-            const std::size_t colon = std::min(args.find(':'), args.size());
-            std::string_view token = args.substr(0, colon);
-            const std::size_t eq = token.find('=');
-            if (eq != std::string_view::npos) token = token.substr(eq + 1);
-            if (std::string why = SizeRefusal(token); !why.empty()) return why;
-            args = colon < args.size() ? args.substr(colon + 1) : std::string_view{};
-        }
+        const std::string_view args = filter.substr(argsStart, i - argsStart);
+        if (!args.empty())
+            if (std::string why = ArgumentsRefusal(*rule, args, sizes); !why.empty()) return why;
     }
     if (!skipLabels()) return "bad label in filter graph";
     if (i != filter.size()) return "bad filter syntax";
+
+    // A side that is set next to one kept from the input makes a frame of
+    // whatever shape the input has, stretched.
+    if ((sizes.width != 0) != (sizes.height != 0)) return "picture width and height must be set together";
+    if (sizes.width != 0) {
+        if (sizes.width * sizes.height > kMaxArea) return "picture size too large";
+        tally.AddPicture(sizes.width * sizes.height);
+    }
+    if (sizes.frameArea != 0)
+        tally.AddPicture(sizes.frameArea);
+    else if (rule->makesPictures)
+        tally.AddPicture(kDefaultPictureArea);
+    if (FindOption(*rule, "outputs")) tally.extraBranches += (sizes.outputs != 0 ? sizes.outputs : 2) - 1;
     return {};
 }
 
 std::string LavfiGraphRefusal(std::string_view graph)
 {
     if (graph.empty()) return "empty filter graph";
+    GraphTally tally;
     std::size_t start = 0;
     while (start <= graph.size()) {
         std::size_t end = start;
         while (end < graph.size() && graph[end] != ',' && graph[end] != ';') ++end;
-        if (std::string why = FilterRefusal(graph.substr(start, end - start)); !why.empty()) return why;
+        if (std::string why = FilterRefusal(graph.substr(start, end - start), tally); !why.empty()) return why;
         start = end + 1;
     }
+    if (tally.pixels + tally.extraBranches * tally.largest > kMaxGraphPixels) return "pictures too large in all";
     return {};
 }
 

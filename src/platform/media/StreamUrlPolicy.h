@@ -11,7 +11,10 @@ namespace media {
 // any of that. What passes: network streams (http, https, rtsp, rtmp, mms, srt,
 // udp, rtp, ftp), local media files by absolute path or file:// URL (never
 // device or kernel folders), and generated test sources "av://lavfi:<graph>"
-// built only from known generator and picture/sound filters, at sane sizes.
+// built only from known generator and picture/sound filters. Every size such
+// a graph can make is bounded: picture sizes (named or WxH), the sides that
+// scale, pad and rotate set (plain numbers, both together), samples per sound
+// frame, sample rates, branches, and the pictures of the graph in all.
 class StreamUrlPolicy {
 public:
     // Empty when `url` may be played, otherwise a short reason for the refusal.

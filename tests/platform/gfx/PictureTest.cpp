@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <cstdio> // libjpeg's header needs FILE
 
+#include <jpeglib.h>
+#include <png.h>
+
+#include <chrono>
+#include <csetjmp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,18 +116,95 @@ Bytes MakeGif(int w, int h, const std::vector<int>& indices, const Colour (&pale
     return out;
 }
 
-Bytes MakeJpeg(const Bitmap& picture)
+// A JPEG written by libjpeg, in colour from the bitmap, or with the given
+// components per pixel (1 grey, 4 CMYK as Adobe stores it) for every pixel.
+Bytes MakeJpeg(const Bitmap& picture, int quality = 95, int components = 3,
+               std::vector<std::uint8_t> sample = {}, bool progressive = false)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.Data()),
-                                                              picture.Width(), picture.Height(), 32,
-                                                              picture.Pitch(), SDL_PIXELFORMAT_RGB888);
-    Bytes out(1 << 20);
-    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-    const int result = IMG_SaveJPG_RW(surface, rw, 0, 95);
-    out.resize(result == 0 ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
-    SDL_RWclose(rw);
-    SDL_FreeSurface(surface);
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(picture.Width());
+    cinfo.image_height = static_cast<JDIMENSION>(picture.Height());
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.Width() * components));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const Colour c = picture.GetPixel(x, static_cast<int>(cinfo.next_scanline));
+            const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
+                                         static_cast<std::uint8_t>(BlueOf(c))};
+            for (int k = 0; k < components; ++k)
+                row[static_cast<std::size_t>(x * components + k)] =
+                    sample.empty() ? rgb[k] : sample[static_cast<std::size_t>(k)];
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
     return out;
+}
+
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int colourType = PNG_COLOR_TYPE_RGB;
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<png_color> palette = {};
+    std::vector<png_byte> transparency = {}; // alpha per palette entry
+    std::vector<std::uint8_t> pixels = {}; // rows of packed samples, as the format stores them
+};
+
+void CollectPng(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// A PNG of any colour type written by libpng, for the forms EncodePng never
+// writes.
+Bytes MakePng(const PngSpec& spec)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, CollectPng, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bitDepth,
+                 spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!spec.transparency.empty())
+        png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+    png_write_info(png, info);
+    const std::size_t rowBytes = spec.pixels.size() / static_cast<std::size_t>(spec.height);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < spec.height; ++y)
+        rows.push_back(const_cast<png_bytep>(spec.pixels.data() + static_cast<std::size_t>(y) * rowBytes));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+void PutBe32(Bytes& out, std::uint32_t v)
+{
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 Bitmap Decode(const Bytes& bytes) { return DecodePicture(bytes.data(), bytes.size()); }
@@ -216,7 +297,7 @@ TEST(Picture, DecodesBmpGifAndJpeg)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) blocks.SetPixel(x, y, x < 8 ? Rgb(200, 40, 40) : Rgb(30, 60, 220));
     const Bytes jpeg = MakeJpeg(blocks);
-    ASSERT_FALSE(jpeg.empty()) << "SDL_image could not write a JPEG";
+    ASSERT_FALSE(jpeg.empty());
     const Bitmap decoded = Decode(jpeg);
     ASSERT_EQ(decoded.Dimensions(), (Size{16, 16}));
     for (auto [x, y] : {std::pair{2, 2}, {12, 3}, {3, 13}, {13, 13}}) {
@@ -292,4 +373,183 @@ TEST(Picture, BrokenInputsGiveANullBitmap)
     EXPECT_FALSE(Decode(bmp).IsNull());
     EXPECT_FALSE(Decode(gif).IsNull());
     EXPECT_FALSE(Decode(jpeg).IsNull());
+}
+
+TEST(Picture, DecodesEveryFormOfPng)
+{
+    const Colour red = Rgb(255, 0, 0);
+    const Colour white = Rgb(255, 255, 255);
+    const Colour black = Rgb(0, 0, 0);
+    struct Case {
+        const char* name;
+        PngSpec spec;
+        std::vector<std::uint32_t> pixels; // as the Bitmap holds them, 0xAARRGGBB
+    };
+    const Case cases[] = {
+        {"2-bit palette with a transparent entry",
+         {.width = 4, .colourType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 2,
+          .palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, .transparency = {255, 0},
+          .pixels = {0b00011011}},
+         {Bitmap::ToPixel(red), 0x0000FF00u, 0xFF0000FFu, Bitmap::ToPixel(white)}},
+        {"1-bit grey", {.width = 3, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1, .pixels = {0b10100000}},
+         {Bitmap::ToPixel(white), Bitmap::ToPixel(black), Bitmap::ToPixel(white)}},
+        {"grey with alpha", {.colourType = PNG_COLOR_TYPE_GRAY_ALPHA, .pixels = {100, 128}}, {0x80646464u}},
+        {"16-bit colour", {.bitDepth = 16, .pixels = {0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00}}, {0xFFFF8000u}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes png = MakePng(c.spec);
+        ASSERT_FALSE(png.empty());
+        const Bitmap got = Decode(png);
+        ASSERT_EQ(got.Dimensions(), (Size{c.spec.width, c.spec.height}));
+        for (int x = 0; x < got.Width(); ++x) EXPECT_EQ(got.Row(0)[x], c.pixels[static_cast<std::size_t>(x)]) << x;
+    }
+
+    // Interlaced rows arrive in seven passes and end up in their places.
+    const Bitmap picture = Sample(9, 7);
+    PngSpec interlaced{.width = 9, .height = 7, .colourType = PNG_COLOR_TYPE_RGB_ALPHA, .interlaced = true};
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const Colour c = picture.GetPixel(x, y);
+            interlaced.pixels.insert(interlaced.pixels.end(), {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
+                                                               static_cast<std::uint8_t>(BlueOf(c)), 0xFF});
+        }
+    EXPECT_TRUE(Decode(MakePng(interlaced)) == picture);
+}
+
+TEST(Picture, DecodesGreyAndCmykJpeg)
+{
+    const Bitmap flat(16, 16, Rgb(120, 120, 120));
+    const Bitmap grey = Decode(MakeJpeg(flat, 95, 1));
+    ASSERT_EQ(grey.Dimensions(), (Size{16, 16}));
+    EXPECT_NEAR(RedOf(grey.GetPixel(5, 5)), 120, 2);
+    EXPECT_EQ(grey.Row(5)[5] >> 24, 0xFFu);
+
+    // Adobe stores the inks inverted: 255 is no ink. No cyan, no black, full
+    // magenta and yellow: red.
+    const Bitmap cmyk = Decode(MakeJpeg(flat, 95, 4, {255, 0, 0, 255}));
+    ASSERT_EQ(cmyk.Dimensions(), (Size{16, 16}));
+    EXPECT_NEAR(RedOf(cmyk.GetPixel(8, 8)), 255, 4);
+    EXPECT_NEAR(GreenOf(cmyk.GetPixel(8, 8)), 0, 4);
+    EXPECT_NEAR(BlueOf(cmyk.GetPixel(8, 8)), 0, 4);
+}
+
+TEST(Picture, HostilePicturesGiveNothingAndReturn)
+{
+    // A picture's header is 33 bytes; each of these adds a chunk that claims
+    // 11 MB and holds 8: 49 bytes in all.
+    const Bytes png = EncodePng(Sample(4, 4));
+    auto claiming = [&](const char* chunk) {
+        Bytes b(png.begin(), png.begin() + 33);
+        PutBe32(b, 11u << 20);
+        b.insert(b.end(), chunk, chunk + 4);
+        b.resize(b.size() + 8, 0x41);
+        return b;
+    };
+    // The pixels of one row under a header that says four.
+    Bytes shortPixels = WithPngSize(EncodePng(Sample(4, 1)), 4, 4);
+    // A header of 16384 x 4096 on a few hundred bytes, which no compression
+    // could turn into that many rows.
+    Bytes hugeFromLittle = WithPngSize(png, 16384, 4096);
+
+    const Colour palette[4] = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(10, 20, 30)};
+    const Bytes gif = MakeGif(2, 2, {0, 1, 2, 3}, palette, -1);
+    constexpr std::size_t kCodeSizeAt = 13 + 12 + 10; // header, colour table, frame header
+    auto withCodeSize = [&](std::uint8_t bits) {
+        Bytes b = gif;
+        b[kCodeSizeAt] = bits;
+        return b;
+    };
+    // No colour table anywhere: the global one taken out.
+    Bytes noColours = gif;
+    noColours.erase(noColours.begin() + 13, noColours.begin() + 25);
+    noColours[10] = 0;
+    // The first code after a clear names an entry that does not exist yet.
+    Bytes unknownCode = gif;
+    unknownCode[kCodeSizeAt + 2] = 0x3C; // codes 4 (clear), 7
+    // A truncated GIF: its data ends inside the frame.
+    const Bytes cutGif(gif.begin(), gif.end() - 4);
+
+    const Bitmap small = Sample(16, 16);
+    const Bytes jpeg = MakeJpeg(small);
+    auto withJpegSize = [&](unsigned w, unsigned h) {
+        Bytes b = jpeg;
+        for (std::size_t i = 2; i + 9 < b.size(); ++i)
+            if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+                b[i + 5] = static_cast<std::uint8_t>(h >> 8);
+                b[i + 6] = static_cast<std::uint8_t>(h);
+                b[i + 7] = static_cast<std::uint8_t>(w >> 8);
+                b[i + 8] = static_cast<std::uint8_t>(w);
+                break;
+            }
+        return b;
+    };
+    // A progressive picture whose first scan (the DC values) comes again and
+    // again: each scan is a pass over the whole picture.
+    const Bytes progressive = MakeJpeg(Sample(64, 64), 90, 3, {}, true);
+    auto repeatingFirstScan = [&](int times) {
+        std::size_t first = 2;
+        while (first + 1 < progressive.size() && !(progressive[first] == 0xFF && progressive[first + 1] == 0xDA)) ++first;
+        // The scan's data ends at the next marker (0xFF not followed by 0 or a restart number).
+        std::size_t end = first + 2;
+        while (end + 1 < progressive.size() &&
+               !(progressive[end] == 0xFF && progressive[end + 1] != 0 && (progressive[end + 1] & 0xF8) != 0xD0))
+            ++end;
+        const Bytes scan(progressive.begin() + static_cast<long>(first), progressive.begin() + static_cast<long>(end));
+        Bytes b(progressive.begin(), progressive.begin() + static_cast<long>(end));
+        for (int k = 0; k < times; ++k) b.insert(b.end(), scan.begin(), scan.end());
+        b.insert(b.end(), progressive.begin() + static_cast<long>(end), progressive.end());
+        return b;
+    };
+    ASSERT_FALSE(Decode(repeatingFirstScan(20)).IsNull()) << "a few repeated scans are only odd";
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"49-byte PNG whose pixel data claims 11 MB", claiming("IDAT")},
+        {"49-byte PNG whose text claims 11 MB", claiming("zTXt")},
+        {"49-byte PNG whose colour profile claims 11 MB", claiming("iCCP")},
+        {"49-byte PNG with an unknown chunk of 11 MB", claiming("vaNt")},
+        {"PNG with fewer pixels than its header says", shortPixels},
+        {"PNG claiming 16384 x 4096 in a few hundred bytes", hugeFromLittle},
+        {"GIF cut inside its frame", cutGif},
+        {"GIF with 12-bit codes to start with", withCodeSize(12)},
+        {"GIF with 255-bit codes to start with", withCodeSize(255)},
+        {"GIF without any colour table", noColours},
+        {"GIF naming an entry its dictionary lacks", unknownCode},
+        {"JPEG declaring 65535 x 65535", withJpegSize(65535, 65535)},
+        {"JPEG declaring 16000 x 4000 with the data of 16 x 16", withJpegSize(16000, 4000)},
+        {"JPEG declaring 64 x 64 with the data of 16 x 16", withJpegSize(64, 64)},
+        {"arithmetic-coded JPEG", [&] {
+             Bytes b = withJpegSize(16, 16);
+             for (std::size_t i = 2; i + 1 < b.size(); ++i)
+                 if (b[i] == 0xFF && b[i + 1] == 0xC0) b[i + 1] = 0xC9;
+             return b;
+         }()},
+        {"JPEG with 300 scans", repeatingFirstScan(300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Decode(c.bytes).IsNull());
+    }
+}
+
+TEST(Picture, GifFrameIsDrawnOnItsScreen)
+{
+    // A 2-colour table with pixels 2 and 3 past it, and a frame partly off
+    // the 3 x 2 screen: what the frame does not paint stays transparent.
+    const Colour palette[4] = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(10, 20, 30)};
+    Bytes gif = MakeGif(2, 2, {0, 1, 2, 3}, palette, -1);
+    gif[6] = 3;    // screen 3 wide
+    gif[10] = 0xF0; // global table of 2 colours: the last two of the four become stray bytes...
+    gif.erase(gif.begin() + 19, gif.begin() + 25); // ...so they go
+    gif[19 + 1] = 2; // frame left 2
+    const Bitmap got = Decode(gif);
+    ASSERT_EQ(got.Dimensions(), (Size{3, 2}));
+    EXPECT_EQ(got.Row(0)[0], 0u);
+    EXPECT_EQ(got.Row(0)[1], 0u);
+    EXPECT_EQ(got.Row(0)[2], Bitmap::ToPixel(Rgb(255, 0, 0)));
+    EXPECT_EQ(got.Row(1)[2], 0u); // index 2, past the table
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_image.h>
-
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -150,25 +148,14 @@ TEST(Painting, ScreenshotBlendsTranslucentWindowsOverTheDesktopInStackingOrder)
     under.BringToTop();
     EXPECT_EQ(b.screen.CaptureScreen().GetPixel(60, 60), gfx::Rgb(250, 0, 0));
 
-    // The PNG file holds the same pixels, as a real decoder reads them.
+    // The PNG file holds the same pixels, as libpng reads them back.
     const std::string path = (std::filesystem::temp_directory_path() / "vantoro-ui-shot.png").string();
     ASSERT_TRUE(b.screen.WriteScreenPng(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    ASSERT_NE(rgb, nullptr);
-    EXPECT_EQ(rgb->w, 1024);
-    EXPECT_EQ(rgb->h, 768);
-    auto at = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgb->pixels) +
-                                                                 y * rgb->pitch);
-        return gfx::Bitmap::FromPixel(row[x]);
-    };
-    EXPECT_EQ(at(10, 10), gfx::Rgb(250, 0, 0));
-    EXPECT_EQ(at(140, 140), probes[2].expect);
-    EXPECT_EQ(at(1023, 767), desk);
-    SDL_FreeSurface(rgb);
-    SDL_FreeSurface(loaded);
+    const gfx::Bitmap loaded = gfx::ReadPicture(path);
+    EXPECT_EQ(loaded.Dimensions(), (gfx::Size{1024, 768}));
+    EXPECT_EQ(loaded.GetPixel(10, 10), gfx::Rgb(250, 0, 0));
+    EXPECT_EQ(loaded.GetPixel(140, 140), probes[2].expect);
+    EXPECT_EQ(loaded.GetPixel(1023, 767), desk);
     std::remove(path.c_str());
 
     // One window alone, and nothing for a child.
