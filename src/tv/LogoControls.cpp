@@ -98,7 +98,24 @@ void CLogoControls::OnMoving(gfx::Rect& proposed)
         if (mini->IsShown()) below += mini->GetSize().cy;
     }
     if (CLogoScreen* bottomBar = m_registry.bottomBar) bottomBar->SetPosition({proposed.left, below});
-    if (m_writeSmallTvRect) m_writeSmallTvRect(proposed);
+    // A press that never moved (a click on the bar) has nothing new to store.
+    if (proposed != WindowRect()) m_unsavedSmallTvRect = proposed;
+}
+
+// The file is replaced and flushed to the disk, which can take a while; a
+// drag sends a move for every pointer motion, so the place is stored once,
+// where the drag ends, and never while the stack follows the pointer.
+void CLogoControls::OnCaptionDragEnd() { SaveSmallTvRect(); }
+
+// A drag cut short by the end of the program still leaves its place stored.
+void CLogoControls::OnDestroy() { SaveSmallTvRect(); }
+
+void CLogoControls::SaveSmallTvRect()
+{
+    if (!m_unsavedSmallTvRect) return;
+    const gfx::Rect rect = *m_unsavedSmallTvRect;
+    m_unsavedSmallTvRect.reset();
+    if (m_writeSmallTvRect) m_writeSmallTvRect(rect);
 }
 
 bool CLogoControls::OnSetCursor(ui::Window& over)

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/Bitmap.h"
@@ -27,8 +28,8 @@ public:
     void SetImage(std::string name) { m_imageName = std::move(name); }
     void SetAlpha(std::uint8_t alpha);
     const std::string& Image() const { return m_imageName; }
-    // Saves the small TV window rectangle after a drag (the settings file
-    // belongs to the application, which hands the writer in).
+    // Saves the small TV window rectangle when a drag ends (the settings
+    // file belongs to the application, which hands the writer in).
     void SetSmallTvRectWriter(std::function<void(const gfx::Rect&)> writer) { m_writeSmallTvRect = std::move(writer); }
     // Reloads the background at the current interface hue.
     void Reskin();
@@ -44,10 +45,13 @@ protected:
     void OnLButtonDown(gfx::Point p) override;
     void OnMouseMove(gfx::Point p) override;
     void OnMoving(gfx::Rect& proposed) override;
+    void OnCaptionDragEnd() override;
+    void OnDestroy() override;
     bool OnSetCursor(ui::Window& over) override;
 
 private:
     void LoadBackground();
+    void SaveSmallTvRect();
 
     skin::Registry& m_registry;
     ui::Window& m_canvas;
@@ -57,6 +61,8 @@ private:
     skin::CSkinButton m_close;
     skin::CSkinButton m_minimise;
     std::function<void(const gfx::Rect&)> m_writeSmallTvRect;
+    // Where the drag under way has put the small TV, not yet in its file.
+    std::optional<gfx::Rect> m_unsavedSmallTvRect;
 };
 
 } // namespace tv

@@ -62,7 +62,7 @@ void CPlaybackScreen::CreatePlayer()
     m_player->SetStretchToFit(true);
     m_player->SetPlayStateHandler([this](media::MediaPlayer::PlayState state) { OnPlayState(state); });
     m_player->SetBufferingHandler([this](bool start) { OnBuffering(start); });
-    m_player->SetFrameHandler([this] { Invalidate(m_hostArea); });
+    m_player->SetFrameHandler([this] { OnFrame(); });
     m_registry.hooks.tvReceivedPackets = [this]() -> std::optional<std::int64_t> {
         if (!m_player) return std::nullopt;
         return m_player->ReceivedPackets();
@@ -122,6 +122,33 @@ void CPlaybackScreen::MoveHost(const gfx::Rect& area)
     Invalidate(m_hostArea);
     m_hostArea = area;
     Invalidate(m_hostArea);
+}
+
+// Every frame is a chance to notice the page going out of sight or coming
+// back, which no window tells us of: the scroller slides the page away, and
+// minimising happens to the stack's top window. Out of sight, the player
+// takes its frames without drawing them; the area is still marked, which
+// costs nothing where it cannot be seen, and a minimised stack repaints it,
+// with the newest frame, as it is restored.
+void CPlaybackScreen::OnFrame()
+{
+    m_player->SetPictureShown(PictureInSight());
+    Invalidate(m_hostArea);
+}
+
+bool CPlaybackScreen::PictureInSight() const
+{
+    if (!IsVisible()) return false;
+    gfx::Rect area = m_hostArea.Intersect(ClientRect());
+    const ui::Window* w = this;
+    // Up to the top window, clipped to every window on the way.
+    while (const ui::Window* parent = w->Parent()) {
+        const gfx::Rect at = w->RectInParent();
+        area = area.Offset(at.left, at.top).Intersect(parent->ClientRect());
+        if (area.IsEmpty()) return false;
+        w = parent;
+    }
+    return !area.IsEmpty() && !w->IsMinimised();
 }
 
 void CPlaybackScreen::OnPlayState(media::MediaPlayer::PlayState state)

@@ -73,6 +73,10 @@ public:
     void ShrinkVideo();
     void RestoreVideo();
     const gfx::Rect& HostArea() const { return m_hostArea; }
+    // Whether any of the picture can be seen: the page and every window that
+    // holds it shown, the stack not minimised, and the host area not slid
+    // out of the video area (the stereo side).
+    bool PictureInSight() const;
 
 protected:
     void OnCreate() override;
@@ -88,6 +92,7 @@ protected:
 private:
     void CreatePlayer();
     void MoveHost(const gfx::Rect& area);
+    void OnFrame();
     void OnPlayState(media::MediaPlayer::PlayState state);
     void OnBuffering(bool start);
     // The stream plays with data arriving: no longer connecting, controls away.

@@ -1,10 +1,59 @@
 // The title bar as the handle of the small TV window.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "StackBench.h"
 #include "app/SettingsFiles.h"
 
 using namespace apptest;
+
+namespace {
+
+// How often a file of a folder is written or replaced, as the kernel reports
+// it: every close after writing and every rename onto the name counts.
+class FileWrites {
+public:
+    FileWrites(const std::string& folder, std::string name)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(std::move(name))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_GE(::inotify_add_watch(m_fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    }
+    ~FileWrites()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileWrites(const FileWrites&) = delete;
+    FileWrites& operator=(const FileWrites&) = delete;
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                const char* name = buffer + at + sizeof event;
+                if (event.len > 0 && m_name == name) ++m_count;
+                at += static_cast<ssize_t>(sizeof event + event.len);
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    std::string m_name;
+    int m_count = 0;
+};
+
+} // namespace
 
 TEST(TitleBar, InSmallTvADragMovesTheStackAndRemembersWhere)
 {
@@ -56,6 +105,57 @@ TEST(TitleBar, SmallTvOpensWhollyOnTheScreenWhateverTvCrSays)
         EXPECT_EQ(b.Canvas().WindowRect(), gfx::Rect::FromSize(c.at.x, c.at.y + 32, 320, 200));
         EXPECT_EQ(b.BottomBar().WindowRect(), gfx::Rect::FromSize(c.at.x, c.at.y + 32 + 200, 320, 25));
     }
+}
+
+// Storing the place flushes a file to the disk, so a drag does it once, where
+// it ends, however many moves the pointer makes on the way.
+TEST(TitleBar, ADragOfManyMovesStoresWhereItEndsOnce)
+{
+    StackBench b;
+    ASSERT_TRUE(app::WriteSmallTvRect(gfx::Rect::FromSize(40, 50, 320, 200)));
+    b.Start();
+    b.Key(ui::Key::F5);
+    ASSERT_TRUE(b.Reg().smallTv);
+    FileWrites writes(b.folder.Path(), app::kSmallTvRectFile);
+
+    const gfx::Point grab{40 + 100, 50 + 10};
+    b.screen.MouseMove(grab);
+    b.screen.MouseDown(grab);
+    b.program.Desktop().Pump();
+    constexpr int kMoves = 300;
+    for (int i = 1; i <= kMoves; ++i) {
+        b.screen.MouseMove({grab.x + i, grab.y + i / 2});
+        b.program.Desktop().Pump();
+        b.Tick(16);
+    }
+    // The stack followed every move; nothing was written on the way.
+    EXPECT_EQ(b.Canvas().WindowRect(), gfx::Rect::FromSize(40 + kMoves, 50 + kMoves / 2 + 32, 320, 200));
+    EXPECT_EQ(writes.Count(), 0);
+    EXPECT_EQ(app::ReadSmallTvRect(), gfx::Rect::FromSize(40, 50, 320, 200));
+
+    b.screen.MouseUp({grab.x + kMoves + 5, grab.y + kMoves / 2});
+    b.program.Desktop().Pump();
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(app::ReadSmallTvRect(), gfx::Rect::FromSize(40 + kMoves + 5, 50 + kMoves / 2, 320, 200));
+
+    // A press and release without a move stores nothing new.
+    b.Click({grab.x + kMoves + 5, grab.y + kMoves / 2});
+    EXPECT_EQ(writes.Count(), 1);
+}
+
+// A drag the program's end cuts short still leaves its place for next time.
+TEST(TitleBar, ADragCutShortByTheEndOfTheProgramIsStored)
+{
+    StackBench b;
+    ASSERT_TRUE(app::WriteSmallTvRect(gfx::Rect::FromSize(40, 50, 320, 200)));
+    b.Start();
+    b.Key(ui::Key::F5);
+    b.screen.MouseMove({140, 60});
+    b.screen.MouseDown({140, 60});
+    b.screen.MouseMove({200, 90});
+    b.program.Desktop().Pump();
+    b.program.Teardown();
+    EXPECT_EQ(app::ReadSmallTvRect(), gfx::Rect::FromSize(100, 80, 320, 200));
 }
 
 TEST(TitleBar, InTheFullLayoutItDoesNotDrag)

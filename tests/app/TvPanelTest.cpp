@@ -531,3 +531,58 @@ TEST(TvPanel, TheTransportBarComesUpUnderThePointerWhileTheControlsAreOn)
     b.screen.MouseMove({video.left + 520, video.bottom - 30});
     EXPECT_TRUE(b.WaitFor([&] { return !barShown(); }, std::chrono::seconds(5)));
 }
+
+// Out of sight, on the stereo side or with the stack minimised, the player is
+// told that nobody can see its picture: it takes the frames without drawing
+// them, so the engine drops none while the stream goes on, and back in sight
+// the picture is drawn again from the newest frame.
+TEST(TvPanel, OutOfSightThePlayerTakesItsFramesUndrawnAndTheyComeBackCurrent)
+{
+    TvBench b;
+    std::ofstream(app::kTvPresetsFile) << "0\n1\n2\n";
+    b.Start();
+    b.Key(ui::Key::Digit1, true);
+    ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Reg().tvConnecting; }));
+    const gfx::Rect area = b.Canvas().WindowRect();
+    auto videoArea = [&] {
+        const gfx::Bitmap shot = b.screen.CaptureScreen();
+        gfx::Bitmap part(200, 150);
+        gfx::Painter(part).BitBlt(0, 0, 200, 150, shot, area.left + 300, area.top + 200);
+        return part;
+    };
+    const gfx::Bitmap black(200, 150, gfx::Rgb(0, 0, 0));
+    ASSERT_TRUE(b.WaitFor([&] { return videoArea() != black; }));
+    EXPECT_TRUE(b.Player().PictureShown());
+
+    struct Case {
+        const char* what;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"the stereo side", [&] { b.Key(ui::Key::F4); }, [&] { b.Key(ui::Key::F4); }},
+        {"minimised", [&] { b.Key(ui::Key::M, true); }, [&] { b.Key(ui::Key::M, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const gfx::Bitmap before = videoArea();
+        c.hide();
+        ASSERT_TRUE(b.WaitFor([&] { return !b.Player().PictureShown() && b.Reg().scrollStatus == -1; }));
+        EXPECT_FALSE(b.Screen().PictureInSight());
+        // A stretch of the stream goes by unseen, and the engine drops
+        // (almost) none of its frames, as it would if they were never taken.
+        const std::int64_t packets = b.Player().ReceivedPackets();
+        const std::int64_t dropped = b.Player().DroppedFrames();
+        ASSERT_TRUE(b.WaitFor([&] { return b.Player().ReceivedPackets() >= packets + 50; }));
+        EXPECT_EQ(b.Player().State(), PlayState::Playing);
+        EXPECT_LT(4 * (b.Player().DroppedFrames() - dropped), b.Player().ReceivedPackets() - packets);
+
+        c.show();
+        ASSERT_TRUE(b.WaitFor([&] { return b.Player().PictureShown() && b.Reg().scrollStatus == -1; }));
+        EXPECT_TRUE(b.Screen().PictureInSight());
+        ASSERT_TRUE(b.WaitFor([&] {
+            const gfx::Bitmap now = videoArea();
+            return now != black && now != before;
+        }));
+    }
+}

@@ -32,6 +32,7 @@ enum ObservedProperty : std::uint64_t {
     kStartTime,
     kCacheTime,
     kVideoConfigured,
+    kDroppedFrames,
 };
 
 bool FlagOf(const mpv_event_property& p)
@@ -178,6 +179,7 @@ std::unique_ptr<MediaPlayer> MediaPlayer::Create(Poster poster, const Options& o
     mpv_observe_property(handle, kStartTime, "demuxer-start-time", MPV_FORMAT_DOUBLE);
     mpv_observe_property(handle, kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
     mpv_observe_property(handle, kVideoConfigured, "vo-configured", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle, kDroppedFrames, "frame-drop-count", MPV_FORMAT_INT64);
 
     mpv_set_wakeup_callback(handle, &MediaPlayer::OnEngineWakeup, shared.get());
     mpv_render_context_set_update_callback(render, &MediaPlayer::OnRenderUpdate, shared.get());
@@ -455,6 +457,15 @@ void MediaPlayer::HandleEvent(const mpv_event& event)
         case kVideoConfigured:
             m_videoShown = FlagOf(*p);
             break;
+        case kDroppedFrames: {
+            // The engine counts per video and has no count between them;
+            // ours goes on across them.
+            std::int64_t count = 0;
+            if (p->format == MPV_FORMAT_INT64 && p->data) count = *static_cast<std::int64_t*>(p->data);
+            if (count > m_engineDropped) m_droppedFrames += count - m_engineDropped;
+            m_engineDropped = count;
+            break;
+        }
         default:
             break;
         }
@@ -569,18 +580,30 @@ void MediaPlayer::Emit(std::function<void(MediaPlayer&)> event)
 void MediaPlayer::EmitFrame()
 {
     if (m_onFrame) {
+        // The handler may do anything, even destroy the player.
+        const std::shared_ptr<Shared> shared = m_shared;
         m_onFrame();
-        return;
+        if (!shared->alive) return;
     }
-    // Nobody draws: let the engine move on instead of waiting for us.
-    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-        int skip = 1;
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        mpv_render_context_render(m_render, params);
-    }
+    // Nobody draws, or nobody could see it: the engine waits a while for
+    // every frame that is not taken, so take it and let the engine move on.
+    if (!m_onFrame || !m_pictureShown) SkipFrame();
+}
+
+void MediaPlayer::SkipFrame()
+{
+    if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
+    int skip = 1;
+    // Taking a frame early must not hold the UI thread until its time.
+    int block = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, params);
+    // What we drew last is older than the engine's frame now.
+    m_frameValid = false;
 }
 
 bool MediaPlayer::Render(gfx::Bitmap& target, const gfx::Rect& area)

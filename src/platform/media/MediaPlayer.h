@@ -112,6 +112,20 @@ public:
     // pending at a time.
     void SetFrameHandler(std::function<void()> handler) { m_onFrame = std::move(handler); }
 
+    // Whether the caller's picture can be seen at all (shown by default). While
+    // it cannot (its page is out of sight, its window minimised), every new
+    // frame is taken from the engine without being drawn, right after the
+    // frame handler has been told of it, so the engine keeps the stream's pace
+    // instead of waiting on a picture nobody looks at; sound and the received
+    // count go on as before. The next Render draws the newest frame, so the
+    // picture is current the moment it is shown again. The handler may change
+    // this setting; the frame it was told of then follows the new setting.
+    void SetPictureShown(bool shown) { m_pictureShown = shown; }
+    bool PictureShown() const { return m_pictureShown; }
+    // Frames the engine threw away because nobody took them in time, counted
+    // over the player's life.
+    std::int64_t DroppedFrames() const { return m_droppedFrames; }
+
     // Draws the current picture into `area` of `target` (clipped to the bitmap),
     // scaled to the area's size; pixels outside the area are never touched.
     // Returns false (and paints the area black) while there is no video.
@@ -147,6 +161,7 @@ private:
     void SetBuffering(bool on);
     void Emit(std::function<void(MediaPlayer&)> event);
     void EmitFrame();
+    void SkipFrame();
 
     void Command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
     void SetFlag(const char* name, bool value);
@@ -177,6 +192,9 @@ private:
     bool m_paused = false;
     bool m_buffering = false;
     bool m_videoShown = false;
+    bool m_pictureShown = true;
+    std::int64_t m_droppedFrames = 0;
+    std::int64_t m_engineDropped = 0;
     PlayState m_state = PlayState::Undefined;
 
     // Received-data count: the newest media time the engine has read from the

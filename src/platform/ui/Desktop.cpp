@@ -241,6 +241,13 @@ void Desktop::BeginDrag(Window& w)
     m_drag = Drag{tl, m_cursorPos, tl->m_rect};
 }
 
+void Desktop::EndDrag()
+{
+    Window* dragged = m_drag.window;
+    m_drag = {};
+    if (dragged) dragged->OnCaptionDragEnd();
+}
+
 void Desktop::UpdateHover(Window* over)
 {
     if (over == m_hover) return;
@@ -457,7 +464,7 @@ int Desktop::RunModal(Window& window, ModalMode mode)
     // A loop opened from a press (a menu popping up under the pointer) owns
     // the input that follows, not the window that was pressed.
     if (m_capture && m_captureImplicit) SetCaptureTo(nullptr, false);
-    m_drag = {};
+    EndDrag();
     WindowRef ref(&window);
     window.Show(true);
     if (ref.Get() && window.TopLevel()->m_kind != WindowKind::Tooltip) ActivateTopLevel(window.TopLevel(), false);
@@ -621,7 +628,7 @@ void Desktop::OnMouseUp(gfx::Point p, MouseButton button)
     if (button == MouseButton::Left && m_drag.window) {
         // The drag swallows the release, as a caption would.
         OnMouseMove(p);
-        m_drag = {};
+        EndDrag();
     } else {
         Window* target = m_capture ? m_capture : InputTarget(p);
         // The press's own capture ends before the release is handled: a

@@ -139,6 +139,7 @@ private:
     void SetFocusTo(Window* w);
     void ActivateTopLevel(Window* w, bool fromPresenter);
     void BeginDrag(Window& w);
+    void EndDrag();
     void PaintTopLevel(Window& tl);
     void HoverChanged(Window& hidden);
 

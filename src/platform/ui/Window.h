@@ -216,6 +216,9 @@ protected:
     // During a caption drag, before the top-level window moves (screen
     // coordinates); the handler may change the rectangle.
     virtual void OnMoving(gfx::Rect& /*proposed*/) {}
+    // The caption drag is over: the button was released, or a modal loop
+    // took the input. Sent to the window that was dragged, after its last move.
+    virtual void OnCaptionDragEnd() {}
     // After the window moved; position in parent coordinates.
     virtual void OnMove(gfx::Point /*position*/) {}
     virtual void OnSize(gfx::Size /*size*/) {}

@@ -106,6 +106,7 @@ protected:
     {
         if (onMoving) onMoving(r);
     }
+    void OnCaptionDragEnd() override { m_log.Add(m_name + ".dragend"); }
     void OnMove(gfx::Point p) override { m_log.Add(m_name + ".moved " + Pt(p)); }
     void OnActivate(bool active) override { m_log.Add(m_name + (active ? ".activate" : ".deactivate")); }
     void OnDestroy() override { m_log.Add(m_name + ".destroy"); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Probe.h"
 #include "platform/ui/Button.h"
 
@@ -338,6 +340,47 @@ TEST(Routing, DraggingLikeACaptionMovesTheTopLevelWindowAndLetsOthersFollow)
     EXPECT_TRUE(b.log.With("bar.up").empty());
     EXPECT_EQ(b.log.With("bar.moved"), (std::vector<std::string>{"bar.moved 140,120", "bar.moved 150,0"}));
     EXPECT_EQ(b.log.With("bar.move ").back(), "bar.move 20,10");
+}
+
+// However a drag stops, the dragged window hears of it once, after its last
+// move: a release ends it, and so does a modal loop that takes the input
+// while the button is still down (a box popping up mid-drag).
+TEST(Routing, TheEndOfACaptionDragIsToldOnceAfterItsLastMove)
+{
+    struct Case {
+        const char* what;
+        bool modal;
+        gfx::Point at; // where the bar ends up
+    };
+    for (const Case c :
+         {Case{"released", false, {150, 130}}, Case{"a modal loop took the input", true, {140, 120}}}) {
+        Bench b;
+        Probe bar{b.log, "bar"}, box{b.log, "box"};
+        bar.Create(b.desktop, {.rect = gfx::Rect::FromSize(100, 100, 320, 20)});
+        box.Create(b.desktop, {.rect = gfx::Rect::FromSize(600, 600, 50, 50), .visible = false});
+        bar.onLButtonDown = [&](gfx::Point) { bar.BeginCaptionDrag(); };
+        b.screen.MouseMove({110, 105});
+        b.screen.MouseDown({110, 105});
+        b.screen.MouseMove({150, 125});
+        b.desktop.Pump();
+        if (c.modal) {
+            b.desktop.Post([&] {
+                b.desktop.Post([&] { box.EndModal(ui::kIdOk); });
+                box.RunModal();
+            });
+            b.desktop.Pump();
+        }
+        b.screen.MouseMove({160, 135});
+        b.screen.MouseUp({160, 135});
+        b.desktop.Pump();
+        const std::vector<std::string>& lines = b.log.lines;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "bar.dragend"), 1) << c.what;
+        const auto end = std::find(lines.begin(), lines.end(), "bar.dragend");
+        EXPECT_LT(std::find(lines.begin(), lines.end(), "bar.moved " + Pt(c.at)), end) << c.what;
+        EXPECT_TRUE(std::none_of(end, lines.end(), [](const std::string& l) { return l.starts_with("bar.moved"); }))
+            << c.what;
+        EXPECT_EQ(bar.WindowRect(), gfx::Rect::FromSize(c.at.x, c.at.y, 320, 20)) << c.what;
+    }
 }
 
 TEST(Routing, TheKeyFilterSeesEveryKeyBeforeAnyWindow)

@@ -112,6 +112,46 @@ TEST_F(Video, CounterGrowsWhilePlayingAndStopsAfterClose)
     ASSERT_TRUE(RunUntil([&] { return player->ReceivedPackets() > closed + 10; })) << player->ReceivedPackets();
 }
 
+// A caller whose picture cannot be seen (its page out of sight, its window
+// minimised) does not draw. The player takes the frames itself: the stream
+// and the frame notices go on at the stream's pace, the engine drops next to
+// none of them, and once shown again the very next Render draws the newest
+// frame, not the one drawn before hiding.
+TEST_F(Video, AHiddenPictureKeepsTheStreamMovingAndComesBackCurrent)
+{
+    auto player = MakePlayer();
+    ASSERT_TRUE(player);
+    player->SetUiMode("none");
+    player->SetStretchToFit(true);
+    EXPECT_TRUE(player->PictureShown());
+    ASSERT_TRUE(player->SetUrl("av://lavfi:testsrc2=size=320x180:rate=25"));
+    Bitmap target(320, 180);
+    const Rect area = target.Bounds();
+    ASSERT_TRUE(RenderUntil(*player, target, area, [&] { return !AllPixels(target, area, IsBlack); }));
+    const Bitmap lastSeen = target;
+
+    player->SetPictureShown(false);
+    int notices = 0;
+    player->SetFrameHandler([&] { ++notices; });
+    const std::int64_t packets = player->ReceivedPackets();
+    const std::int64_t dropped = player->DroppedFrames();
+    m_queue.RunFor(2000ms);
+    EXPECT_EQ(player->State(), PlayState::Playing);
+    EXPECT_GT(player->ReceivedPackets(), packets + 10) << "the stream went on";
+    EXPECT_GT(notices, 10) << "frames went on arriving";
+    const std::int64_t droppedHidden = player->DroppedFrames() - dropped;
+    EXPECT_LE(4 * droppedHidden, notices) << droppedHidden << " of " << notices << " frames dropped";
+    EXPECT_EQ(target, lastSeen) << "nothing was drawn";
+
+    player->SetPictureShown(true);
+    player->SetFrameHandler(nullptr);
+    player->Render(target, area);
+    EXPECT_NE(target, lastSeen) << "the first picture shown again is the newest";
+    EXPECT_FALSE(AllPixels(target, area, IsBlack));
+    const Bitmap shownAgain = target;
+    ASSERT_TRUE(RenderUntil(*player, target, area, [&] { return target != shownAgain; })) << "and it moves on";
+}
+
 // Stretch to fit fills the area; without it a wide picture in a square area
 // keeps its shape between black bars.
 TEST_F(Video, StretchToFitFillsTheAreaOtherwiseBlackBars)
