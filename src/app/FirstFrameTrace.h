@@ -27,6 +27,8 @@ public:
     void SetAlpha(ui::SurfaceId id, std::uint8_t alpha) override { m_inner.SetAlpha(id, alpha); }
     void SetMinimised(ui::SurfaceId id, bool minimised) override { m_inner.SetMinimised(id, minimised); }
     void Present(ui::SurfaceId id, const gfx::Bitmap& picture, std::span<const gfx::Rect> dirty) override;
+    bool GrabInput(ui::SurfaceId owner) override { return m_inner.GrabInput(owner); }
+    void ReleaseGrab() override { m_inner.ReleaseGrab(); }
     void DefineCursor(ui::CursorId id, const gfx::Bitmap& picture, gfx::Point hotSpot) override
     {
         m_inner.DefineCursor(id, picture, hotSpot);

@@ -78,6 +78,10 @@ std::optional<int> MenuTracker::Run(gfx::Point at)
     m_result.reset();
 
     topWindow.SetCapture();
+    // The capture routes our own input; the grab makes the rest of the
+    // screen's come to us too, so a click on the desktop or on another
+    // program closes the menu and Esc reaches it wherever the focus is.
+    m_desktop.GrabInput(topWindow);
     m_desktop.SetCursor(ui::CursorId::Arrow);
     // The program's key filter swallows Esc unless this is set.
     if (m_registry) m_registry->escapePass = true;
@@ -87,6 +91,7 @@ std::optional<int> MenuTracker::Run(gfx::Point at)
     m_ending = true;
 
     topWindow.ReleaseCapture();
+    m_desktop.ReleaseInputGrab(topWindow);
     for (auto& level : m_levels) {
         level->HoverStrip(CMenuWindow::Strip::None);
         level->Hide();
@@ -226,6 +231,7 @@ void MenuTracker::End(bool chosen)
     // Let go of the mouse at once: should a box have popped up over the
     // menu, its loop runs inside ours and needs the clicks from now on.
     m_levels.front()->ReleaseCapture();
+    m_desktop.ReleaseInputGrab(*m_levels.front());
     m_desktop.EndModal(*m_levels.front(), chosen ? kChosen : kDismissed);
 }
 

@@ -20,9 +20,11 @@ class COwnMenu;
 class CMenuWindow;
 
 // The modal loop of a popup menu. The top menu's window holds the mouse for
-// the whole loop, so every press lands here, also one outside the menu that
-// dismisses it; the tracker works out which open level and entry the
-// pointer is on. Open sub-menus form a chain of levels, the top menu first.
+// the whole loop, and the screen's input while it is open, so every press
+// lands here, also one outside the menu (over another program or the bare
+// desktop) that dismisses it; the tracker works out which open level and
+// entry the pointer is on. Open sub-menus form a chain of levels, the top
+// menu first.
 class MenuTracker {
 public:
     MenuTracker(ui::Desktop& desktop, COwnMenu& menu, skin::Registry* registry);

@@ -93,6 +93,11 @@ struct Bench {
     {
         return [this, key] { screen.KeyDown(key); };
     }
+    // The user gives the keyboard to another program.
+    std::function<void()> FocusElsewhere()
+    {
+        return [this] { screen.FocusElsewhere(); };
+    }
     // The shown menu windows, top menu first.
     std::vector<ui::Window*> MenuWindows() const
     {
@@ -305,6 +310,66 @@ TEST(OwnMenu, TrackingReturnsTheChosenEntryOrNothing)
         EXPECT_EQ(b.Track(menu, c.steps(b)), c.result);
         EXPECT_TRUE(b.MenuWindows().empty()) << "the menu windows are gone";
         EXPECT_FALSE(b.registry.escapePass);
+        EXPECT_EQ(b.screen.GrabOwner(), 0u) << "the screen's input is let go";
+    }
+}
+
+// While it is open the menu holds the screen's input, so the clicks and keys
+// that end it come to it even from outside the program; every way it ends
+// lets go.
+TEST(OwnMenu, HoldsTheScreensInputWhileOpen)
+{
+    using Step = std::function<void()>;
+    struct Case {
+        const char* what;
+        std::function<std::vector<Step>(Bench&, Step look)> steps;
+        std::optional<int> result;
+    };
+    const Case cases[] = {
+        {"a click on the bare desktop with a sub-menu open", [](Bench& b, Step look) {
+             return std::vector{b.Move(Entry(1)), look, b.Click({600, 500})};
+         },
+         std::nullopt},
+        {"Esc, twice, while another program has the keyboard", [](Bench& b, Step look) {
+             return std::vector{b.FocusElsewhere(), b.Move(Entry(1)), look, b.Key(ui::Key::Escape),
+                                b.Key(ui::Key::Escape)};
+         },
+         std::nullopt},
+        {"keys choose while another program has the keyboard", [](Bench& b, Step look) {
+             return std::vector{b.FocusElsewhere(), look, b.Key(ui::Key::Down), b.Key(ui::Key::Enter)};
+         },
+         0},
+        {"a click on an entry", [](Bench& b, Step look) { return std::vector{look, b.Click(Entry(2))}; }, 4},
+        {"the session ends", [](Bench& b, Step look) {
+             return std::vector<Step>{look, [&b] {
+                                          ui::InputEvent quit;
+                                          quit.type = ui::InputEvent::Type::Quit;
+                                          b.screen.Inject(quit);
+                                      }};
+         },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b;
+        COwnMenu menu(0);
+        menu.AppendItem("Alpha", 0);
+        COwnMenu& sub = menu.AppendSubMenu("Beta");
+        sub.AppendItem("Beta one", 0);
+        sub.AppendItem("Beta two", 0);
+        menu.AppendItem("Gamma", 0);
+        menu.MakeOwnerDrawn(0, ChannelMenuKind::TvChannels);
+        ui::SurfaceId holder = 0, top = 0;
+        auto look = [&] {
+            holder = b.screen.GrabOwner();
+            top = b.MenuWindows().at(0)->Surface();
+        };
+        EXPECT_EQ(b.Track(menu, c.steps(b, look)), c.result);
+        EXPECT_NE(top, 0u);
+        EXPECT_EQ(holder, top) << "the top menu holds the input while it is open";
+        EXPECT_EQ(b.screen.GrabOwner(), 0u);
+        EXPECT_EQ(b.desktop.InputGrabWindow(), nullptr);
+        EXPECT_TRUE(b.MenuWindows().empty());
     }
 }
 

@@ -494,6 +494,103 @@ TEST(TvPanel, RestingOnTheLogoOpensTheChannelMenuAndAChosenEntryPlays)
     EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing; }));
 }
 
+namespace {
+
+// Runs `action` from inside the menu's loop, once a menu is on the screen:
+// what the user does while looking at it.
+void WhenMenuShown(TvBench& b, std::function<void()> action, int triesLeft = 10000)
+{
+    b.program.Desktop().Post([&b, action = std::move(action), triesLeft]() mutable {
+        for (ui::Window* w : b.program.Desktop().TopLevels()) {
+            if (w->Kind() == ui::WindowKind::Menu && b.OnScreen(*w)) {
+                action();
+                return;
+            }
+        }
+        if (triesLeft > 0) WhenMenuShown(b, std::move(action), triesLeft - 1);
+    });
+}
+
+// The bottom-right corner of the screen: none of the program's windows.
+constexpr gfx::Point kDesktop{1275, 1020};
+
+bool MenuShown(TvBench& b)
+{
+    for (ui::Window* w : b.program.Desktop().TopLevels())
+        if (w->Kind() == ui::WindowKind::Menu && b.OnScreen(*w)) return true;
+    return false;
+}
+
+} // namespace
+
+// A channel menu holds the screen's input while it is open: a click outside
+// every window of the program closes it without choosing, and Esc reaches it
+// while another program has the keyboard. Either way the program is out of
+// the menu's loop afterwards.
+TEST(TvPanel, TheChannelMenuClosesOnAClickOutsideTheProgramAndOnEscFromElsewhere)
+{
+    struct Case {
+        const char* what;
+        bool smallTv;
+        bool focusElsewhere;
+        std::function<void(TvBench&)> inMenu;
+    };
+    const Case cases[] = {
+        {"the logo button, a click on the desktop", false, false, [](TvBench& b) { b.screen.Click(kDesktop); }},
+        {"the logo button, Esc from another program", false, true,
+         [](TvBench& b) { b.screen.KeyDown(ui::Key::Escape); }},
+        {"small TV's Channels button, a click on the desktop", true, false,
+         [](TvBench& b) { b.screen.Click(kDesktop); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TvBench b;
+        std::ofstream(app::kTvPresetsFile) << "2\n0\n7\n";
+        b.Start();
+        gfx::Point button = b.PanelPoint(0, 0);
+        if (c.smallTv) {
+            b.Key(ui::Key::F5);
+            ASSERT_TRUE(b.Reg().smallTv);
+            const gfx::Rect bar = b.BottomBar().WindowRect();
+            b.screen.MouseMove({bar.left + 100, bar.top + 5});
+            b.program.Desktop().Pump();
+            tv::CMiniControlPanel* mini = b.Reg().miniControlPanel;
+            ASSERT_TRUE(mini && mini->IsShown());
+            const gfx::Rect channels =
+                resources::FindControl(resources::minicontrolpanel::kLayout, resources::minicontrolpanel::kChannels)
+                    ->rect;
+            button = {mini->WindowRect().left + channels.left + 10, mini->WindowRect().top + channels.top + 10};
+        } else {
+            const gfx::Rect logo = resources::FindControl(panel::kLayout, panel::kLogo)->rect;
+            button = b.PanelPoint(logo.left + 20, logo.top + 20);
+        }
+        for (ui::Window* w : b.program.Desktop().TopLevels())
+            ASSERT_FALSE(w->WindowRect().Contains(kDesktop)) << "the desktop point is on a window of ours";
+        if (c.focusElsewhere) b.screen.FocusElsewhere();
+
+        bool opened = false;
+        WhenMenuShown(b, [&] {
+            opened = true;
+            c.inMenu(b);
+        });
+        b.screen.MouseMove(button);
+        Watchdog watchdog(b.screen, std::chrono::seconds(10));
+        b.program.Desktop().Pump();
+        watchdog.Stop();
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(watchdog.Fired()) << "the menu never closed";
+        EXPECT_FALSE(MenuShown(b));
+        EXPECT_EQ(b.screen.GrabOwner(), 0u) << "the menu let go of the screen's input";
+        EXPECT_FALSE(b.Reg().escapePass);
+        EXPECT_EQ(LastChannelFile(), std::nullopt) << "nothing was chosen";
+        // With the keyboard ours, the program answers the next key.
+        if (!c.focusElsewhere) {
+            b.Key(ui::Key::Digit1, true);
+            EXPECT_EQ(LastChannelFile(), "Charlie");
+        }
+    }
+}
+
 // The player's transport bar follows our pointer over the picture while the
 // controls are on, and F2 takes it away.
 TEST(TvPanel, TheTransportBarComesUpUnderThePointerWhileTheControlsAreOn)

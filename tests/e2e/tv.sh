@@ -5,10 +5,12 @@
 #
 #   tv.sh VANTORO VANTORO_PACK
 #
-# The pointer rests on the logo button and a channel is picked from the menu
-# that opens; the picture moves in the video area; Ctrl+2 switches to the
-# second preset; F5 goes to small TV and dragging the title bar moves the
-# stack and rewrites "tv.cr".
+# The channel menu that opens when the pointer rests on the logo button goes
+# away without choosing on a click on the bare desktop, after which the
+# program answers Ctrl+3, and on Esc while another program has the keyboard;
+# then a channel is picked from it; the picture moves in the video area;
+# Ctrl+2 switches to the second preset; F5 goes to small TV and dragging the
+# title bar moves the stack and rewrites "tv.cr".
 #
 # Exits 77 (skipped) when the desktop tools are missing.
 set -uo pipefail
@@ -17,7 +19,7 @@ vantoro=${1:?vantoro}
 pack_tool=${2:?vantoro-pack}
 
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
-require_tools Xvfb openbox xdotool xprop import convert compare od
+require_tools Xvfb openbox xdotool xprop xmessage import convert compare od
 
 make_workspace tv
 
@@ -113,17 +115,58 @@ done
 grep -q "first frame" "$work/vantoro.log" || fail "the program showed nothing within 10 s"
 sleep 0.5
 
-# --- The channel menu ---------------------------------------------------------
 # The logo button lies at (34, 73) of the control panel, 228 x 56. A pointer
 # that comes to rest there opens the menu; it is moved a little at a time,
-# as a hand moves it, until the menu is up.
-menu=""
-for step in $(seq 50); do
-  xdotool mousemove $((X0 + 34 + 60 + step)) $((PANEL_TOP + 73 + 20))
-  sleep 0.2
-  menu=$(find_menu) && break
-done
-[ -n "$menu" ] || fail "no channel menu after resting on the logo button"
+# as a hand moves it, until the menu is up. Its geometry in $menu.
+open_menu() {
+  menu=""
+  for step in $(seq 50); do
+    xdotool mousemove $((X0 + 34 + 60 + step)) $((PANEL_TOP + 73 + 20))
+    sleep 0.2
+    menu=$(find_menu) && return 0
+  done
+  return 1
+}
+
+# Waits up to 5 s for the menu window to go.
+wait_menu_gone() {
+  for _ in $(seq 50); do
+    find_menu >/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- Away from the menu -----------------------------------------------------------
+# A click on the bare desktop, outside every window of the program.
+open_menu || fail "no channel menu after resting on the logo button"
+xdotool mousemove 40 40
+sleep 0.2
+xdotool click 1
+wait_menu_gone || fail "the menu is still up after a click on the desktop"
+[ -z "$(last_channel)" ] || fail "a click on the desktop chose \"$(last_channel)\" from the menu"
+# The program is out of the menu's loop and has the keyboard back.
+xdotool key ctrl+3
+want=$(channel_name 11)
+wait_last_channel "$want" 10 || fail "tv.dat says \"$(last_channel)\" after Ctrl+3 once the menu closed, not \"$want\""
+
+# Esc while another program has the keyboard.
+xmessage -geometry +40+40 "Another program" >"$work/xmessage.log" 2>&1 &
+pids+=($!)
+other=$(xdotool search --sync --onlyvisible --class Xmessage | head -1)
+[ -n "$other" ] || fail "the other program's window did not appear"
+xdotool windowactivate --sync "$other" || fail "the other program did not get the keyboard"
+open_menu || fail "no channel menu while another program has the keyboard"
+[ "$(xdotool getwindowfocus)" = "$other" ] || fail "the menu took the keyboard focus from the other program"
+xdotool key Escape
+wait_menu_gone || fail "the menu is still up after Esc while another program has the keyboard"
+[ "$(last_channel)" = "$want" ] || fail "Esc changed tv.dat to \"$(last_channel)\""
+kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null
+unset 'pids[-1]'
+
+# --- The channel menu ---------------------------------------------------------
+open_menu || fail "no channel menu after resting on the logo button"
 read -r menu_x menu_y menu_w menu_h <<<"$menu"
 [ "$menu_h" -ge $((count * ITEM_H)) ] || fail "the menu is $menu_h high for $count channels"
 

@@ -67,6 +67,10 @@ SurfaceId Desktop::AddTopLevel(Window& w)
 
 void Desktop::RemoveTopLevel(Window& w)
 {
+    if (m_grab == &w) {
+        m_grab = nullptr;
+        m_presenter.ReleaseGrab();
+    }
     m_topLevels.erase(std::remove(m_topLevels.begin(), m_topLevels.end(), &w), m_topLevels.end());
     if (w.m_surface) m_presenter.Destroy(w.m_surface);
     SyncStacking();
@@ -145,6 +149,29 @@ void Desktop::HoverChanged(Window& gone)
 }
 
 // --- Pointer, focus, activation --------------------------------------------
+
+bool Desktop::GrabInput(Window& window)
+{
+    if (!window.IsCreated() || window.m_desktop != this) return false;
+    Window* tl = window.TopLevel();
+    if (m_grab == tl) return true;
+    if (!tl->m_surface || !m_presenter.GrabInput(tl->m_surface)) {
+        if (m_grab) {
+            m_grab = nullptr;
+            m_presenter.ReleaseGrab();
+        }
+        return false;
+    }
+    m_grab = tl;
+    return true;
+}
+
+void Desktop::ReleaseInputGrab(Window& window)
+{
+    if (!m_grab || !window.IsCreated() || window.TopLevel() != m_grab) return;
+    m_grab = nullptr;
+    m_presenter.ReleaseGrab();
+}
 
 bool Desktop::IsButtonDown(MouseButton button) const { return (m_buttons & ButtonBit(button)) != 0; }
 

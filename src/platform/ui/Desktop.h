@@ -74,6 +74,17 @@ public:
     using KeyFilter = std::function<bool(const KeyEvent&)>;
     void SetKeyFilter(KeyFilter filter) { m_keyFilter = std::move(filter); }
 
+    // --- The whole screen's input ------------------------------------------
+    // While a popup is open, every press and key on the screen comes to us
+    // (Presenter::GrabInput): a press over none of our windows then arrives
+    // like any other, and goes to the window with the capture. The top-level
+    // window of `window` holds the grab until ReleaseInputGrab, or until it
+    // stops being a top-level window. False when the grab cannot be had.
+    bool GrabInput(Window& window);
+    // Lets go, when `window`'s top-level window is the one holding the grab.
+    void ReleaseInputGrab(Window& window);
+    Window* InputGrabWindow() const { return m_grab; }
+
     // --- Cursors ----------------------------------------------------------
     // Adds a cursor drawn by the program. The colour key of the skin pictures
     // is not special here: fully transparent pixels are the ones whose alpha
@@ -179,6 +190,7 @@ private:
     std::vector<ModalFrame*> m_frames;
 
     Window* m_capture = nullptr;
+    Window* m_grab = nullptr;
     bool m_captureImplicit = false;
     Window* m_hover = nullptr;
     Window* m_active = nullptr;

@@ -54,6 +54,18 @@ public:
     // `picture` has the surface's size.
     virtual void Present(SurfaceId id, const gfx::Bitmap& picture, std::span<const gfx::Rect> dirty) = 0;
 
+    // While a popup of ours is open it owns the pointer and the keyboard, as
+    // every desktop menu does: each press and key comes to us wherever it
+    // happens, so a click on the bare desktop or on another program still
+    // reaches the popup (a press at that screen point, over none of our
+    // windows), and so does Esc while another program has the keyboard
+    // focus. `owner` is the surface that holds the grab; destroying it lets
+    // go. A grab the window system refuses for the moment (another program
+    // holds the pointer) is tried again until it holds or is released.
+    // False when no grab can be had at all.
+    virtual bool GrabInput(SurfaceId owner) = 0;
+    virtual void ReleaseGrab() = 0;
+
     virtual void DefineCursor(CursorId id, const gfx::Bitmap& picture, gfx::Point hotSpot) = 0;
     virtual void SetCursor(CursorId id) = 0;
 

@@ -82,3 +82,53 @@ TEST(SdlPresenter, ShowsWindowsWhereTheyAreAndBringsTheirClicksBack)
     EXPECT_TRUE(PumpUntil(desktop, [&] { return !log.With("main.down").empty(); }));
     EXPECT_EQ(log.With("main.down").front(), "main.down 10,10");
 }
+
+// A grab brings the presses and keys of the whole screen, also those over
+// no window of ours; let go, the screen keeps them again.
+TEST(SdlPresenter, AGrabBringsInputFromAnywhereOnTheScreen)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool to click with";
+    std::string why;
+    auto screen = present::SdlPresenter::Open(&why);
+    if (!screen) GTEST_SKIP() << why;
+
+    ui::SteadyClock clock;
+    ui::Desktop desktop(*screen, clock);
+    Log log;
+    Probe main{log, "main", gfx::Rgb(220, 10, 10)};
+    main.Create(desktop, {.rect = gfx::Rect::FromSize(100, 80, 64, 48), .taskbar = true});
+    ASSERT_TRUE(PumpUntil(desktop, [&] { return ScreenPixel(105, 85) == gfx::Rgb(220, 10, 10); }));
+    main.Activate();
+    main.SetCapture(); // shows every press the desktop gets, wherever it was
+
+    // Another program holds the pointer for a moment (a window manager
+    // finishing a hover): the grab is taken as soon as it lets go.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
+              GrabSuccess);
+    XSync(other, False);
+    ASSERT_TRUE(desktop.GrabInput(main));
+    PumpUntil(desktop, [start = std::chrono::steady_clock::now()] {
+        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(100);
+    });
+    XUngrabPointer(other, CurrentTime);
+    XCloseDisplay(other);
+    PumpUntil(desktop, [start = std::chrono::steady_clock::now()] {
+        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200);
+    });
+
+    ASSERT_EQ(std::system("xdotool mousemove 500 400 click 1 key Escape"), 0);
+    EXPECT_TRUE(PumpUntil(desktop, [&] { return !log.With("main.down").empty() && !log.With("main.key").empty(); }));
+    EXPECT_EQ(log.With("main.down"), std::vector<std::string>{"main.down 400,320"});
+    const std::string esc = "main.key " + std::to_string(static_cast<int>(ui::Key::Escape));
+    EXPECT_EQ(log.With("main.key"), std::vector<std::string>{esc});
+
+    desktop.ReleaseInputGrab(main);
+    log.Clear();
+    ASSERT_EQ(std::system("xdotool mousemove 520 420 click 1 mousemove 110 90 click 1"), 0);
+    EXPECT_TRUE(PumpUntil(desktop, [&] { return log.With("main.down").size() >= 1; }));
+    EXPECT_EQ(log.With("main.down"), std::vector<std::string>{"main.down 10,10"}) << "the desktop's click is not ours";
+}

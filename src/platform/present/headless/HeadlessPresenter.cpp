@@ -102,6 +102,63 @@ void HeadlessPresenter::TypeText(std::string utf8)
     Inject(std::move(e));
 }
 
+void HeadlessPresenter::FocusElsewhere()
+{
+    ui::InputEvent e;
+    e.type = ui::InputEvent::Type::Deactivated;
+    Inject(std::move(e));
+}
+
+// Any surface we have made counts, shown or not: input is judged when the
+// desktop collects it, and tests queue clicks for windows the program puts on
+// the screen only while it handles the input queued before them.
+bool HeadlessPresenter::OverOurSurface(gfx::Point screen) const
+{
+    for (const auto& [id, n] : m_surfaces)
+        if (n.state.rect.Contains(screen)) return true;
+    return false;
+}
+
+bool HeadlessPresenter::Delivered(const ui::InputEvent& e)
+{
+    using T = ui::InputEvent::Type;
+    const unsigned button = 1u << static_cast<unsigned>(e.button);
+    // Without a grab of ours, the window a press first goes down on holds the
+    // pointer until every button is up: ours, or another program's.
+    auto ours = [&] {
+        if (m_buttonsDown) return true;
+        if (m_othersButtonsDown) return false;
+        return OverOurSurface(e.point);
+    };
+    switch (e.type) {
+    case T::MouseDown:
+        if (m_grab) return true;
+        if (ours()) {
+            m_buttonsDown |= button;
+            return true;
+        }
+        m_othersButtonsDown |= button;
+        return false;
+    case T::MouseUp: {
+        const bool delivered = m_grab || ours();
+        m_buttonsDown &= ~button;
+        m_othersButtonsDown &= ~button;
+        return delivered;
+    }
+    case T::KeyDown:
+    case T::Text:
+        return m_grab || m_keyboardFocus;
+    case T::Activated:
+        m_keyboardFocus = true;
+        return true;
+    case T::Deactivated:
+        m_keyboardFocus = false;
+        return true;
+    default:
+        return true;
+    }
+}
+
 std::vector<ui::InputEvent> HeadlessPresenter::WaitEvents(std::optional<int> timeoutMs)
 {
     std::unique_lock lock(m_mutex);
@@ -111,7 +168,10 @@ std::vector<ui::InputEvent> HeadlessPresenter::WaitEvents(std::optional<int> tim
     else if (*timeoutMs > 0)
         m_wake.wait_for(lock, std::chrono::milliseconds(*timeoutMs), ready);
     m_woken = false;
-    std::vector<ui::InputEvent> out(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
+    std::vector<ui::InputEvent> out;
+    out.reserve(m_queue.size());
+    for (ui::InputEvent& e : m_queue)
+        if (Delivered(e)) out.push_back(std::move(e));
     m_queue.clear();
     return out;
 }
@@ -141,9 +201,26 @@ void HeadlessPresenter::Create(ui::SurfaceId id, const ui::SurfaceInfo& info)
 
 void HeadlessPresenter::Destroy(ui::SurfaceId id)
 {
+    if (m_grab == id) m_grab = 0;
     m_surfaces.erase(id);
     m_stack.erase(std::remove(m_stack.begin(), m_stack.end(), id), m_stack.end());
     if (m_active == id) m_active = 0;
+}
+
+void HeadlessPresenter::Activate(ui::SurfaceId id)
+{
+    m_active = id;
+    auto it = m_surfaces.find(id);
+    if (it == m_surfaces.end() || it->second.state.kind != ui::WindowKind::Normal) return;
+    std::lock_guard lock(m_mutex);
+    m_keyboardFocus = true;
+}
+
+bool HeadlessPresenter::GrabInput(ui::SurfaceId owner)
+{
+    if (m_surfaces.find(owner) == m_surfaces.end()) return false;
+    m_grab = owner;
+    return true;
 }
 
 void HeadlessPresenter::Place(ui::SurfaceId id, const gfx::Rect& screenRect)

@@ -20,6 +20,15 @@ namespace present {
 // until the desktop collects it (Desktop::Pump, a modal loop, or a manual
 // clock's Advance). Each surface keeps the pixels presented to it, so a
 // capture shows exactly what reached the screen, stale areas included.
+//
+// The screen is shared with other programs, as a real one is, and input
+// reaches us as the window system would deliver it, judged when the desktop
+// collects it: a press or release over none of our surfaces (the bare
+// desktop, another program) never arrives, unless a button pressed on one of
+// ours is still down (the window system's hold for a drag) or we hold a grab
+// (GrabInput); likewise a release after a press that went elsewhere. Keys
+// arrive while one of our windows has the keyboard focus, or while we hold a
+// grab. Moves always arrive.
 class HeadlessPresenter final : public ui::Presenter {
 public:
     explicit HeadlessPresenter(gfx::Size screen = {1024, 768});
@@ -39,6 +48,12 @@ public:
     void Inject(ui::InputEvent event);
     // Modifiers that mouse events carry from now on.
     void HoldModifiers(ui::KeyModifiers modifiers);
+    // The user gives the keyboard focus to another program: the desktop is
+    // told (Deactivated), and keys pass us by until one of our windows is
+    // activated again. Popup menus never take the focus: activating one
+    // leaves it where it was, as on X, where a menu is not the window
+    // manager's to focus.
+    void FocusElsewhere();
 
     // --- What a user would see -------------------------------------------
     // The shown, not minimised surfaces in stacking order, each blended with
@@ -69,6 +84,8 @@ public:
     // Bottom first.
     std::vector<ui::SurfaceId> StackOrder() const { return m_stack; }
     ui::SurfaceId ActiveSurface() const { return m_active; }
+    // The surface holding the grab, or 0.
+    ui::SurfaceId GrabOwner() const { return m_grab; }
     ui::CursorId Cursor() const { return m_cursor; }
     bool HasCursor(ui::CursorId id) const { return m_cursors.count(static_cast<int>(id)) != 0; }
 
@@ -80,11 +97,13 @@ public:
     void Show(ui::SurfaceId id, bool show) override;
     void SetTitle(ui::SurfaceId id, const std::string& title) override;
     void Restack(std::span<const StackEntry> bottomToTop) override;
-    void Activate(ui::SurfaceId id) override { m_active = id; }
+    void Activate(ui::SurfaceId id) override;
     void SetAlpha(ui::SurfaceId id, std::uint8_t alpha) override;
     void SetMinimised(ui::SurfaceId id, bool minimised) override;
     void Present(ui::SurfaceId id, const gfx::Bitmap& picture, std::span<const gfx::Rect> dirty) override;
     void DefineCursor(ui::CursorId id, const gfx::Bitmap& picture, gfx::Point hotSpot) override;
+    bool GrabInput(ui::SurfaceId owner) override;
+    void ReleaseGrab() override { m_grab = 0; }
     void SetCursor(ui::CursorId id) override { m_cursor = id; }
     std::vector<ui::InputEvent> WaitEvents(std::optional<int> timeoutMs) override;
     void Wake() override;
@@ -99,6 +118,9 @@ private:
         gfx::Point hotSpot;
     };
 
+    bool OverOurSurface(gfx::Point screen) const;
+    bool Delivered(const ui::InputEvent& e);
+
     gfx::Size m_screen;
     gfx::Colour m_desktopColour = gfx::Rgb(58, 110, 165);
     std::map<ui::SurfaceId, Native> m_surfaces;
@@ -112,6 +134,12 @@ private:
     std::deque<ui::InputEvent> m_queue;
     bool m_woken = false;
     ui::KeyModifiers m_held{};
+    // Where input goes: who has the keyboard, and which buttons went down on
+    // our windows, or on others', and are still down (under m_mutex).
+    bool m_keyboardFocus = true;
+    unsigned m_buttonsDown = 0;
+    unsigned m_othersButtonsDown = 0;
+    ui::SurfaceId m_grab = 0;
 };
 
 } // namespace present

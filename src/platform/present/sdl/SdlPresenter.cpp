@@ -2,10 +2,16 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,6 +21,7 @@
 
 namespace {
 constexpr Atom kNoAtom = None;
+constexpr XID kNoXid = None;
 }
 // Xlib's macro would swallow ui::Key::None.
 #undef None
@@ -82,6 +89,51 @@ ui::KeyModifiers Modifiers(Uint16 mod)
     return {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0};
 }
 
+// --- Input read under a grab, straight from X ---------------------------------
+
+// A grab the server refuses (another client holds the pointer, or a button
+// pressed on one of our windows is still down) is tried again this often.
+constexpr int kGrabRetryMs = 20;
+
+ui::KeyModifiers ModifiersOfState(unsigned state)
+{
+    return {(state & ControlMask) != 0, (state & ShiftMask) != 0, (state & Mod1Mask) != 0};
+}
+
+// The same keys as TranslateKey gives, from the X key code: the keypad by
+// position (its digits sit one level up), the rest by the unshifted symbol.
+ui::Key KeyOfCode(Display* display, unsigned keycode)
+{
+    const auto code = static_cast<KeyCode>(keycode);
+    const KeySym up = XkbKeycodeToKeysym(display, code, 0, 1);
+    if (up >= XK_KP_0 && up <= XK_KP_9)
+        return static_cast<ui::Key>(static_cast<int>(ui::Key::Numpad0) + (up - XK_KP_0));
+    const KeySym sym = XkbKeycodeToKeysym(display, code, 0, 0);
+    if (sym >= XK_F1 && sym <= XK_F12) return static_cast<ui::Key>(static_cast<int>(ui::Key::F1) + (sym - XK_F1));
+    if (sym >= XK_a && sym <= XK_z) return static_cast<ui::Key>('A' + (sym - XK_a));
+    if (sym >= XK_A && sym <= XK_Z) return static_cast<ui::Key>('A' + (sym - XK_A));
+    if (sym >= XK_0 && sym <= XK_9) return static_cast<ui::Key>('0' + (sym - XK_0));
+    switch (sym) {
+    case XK_Escape: return ui::Key::Escape;
+    case XK_Return: return ui::Key::Enter;
+    case XK_KP_Enter: return ui::Key::NumpadEnter;
+    case XK_space: return ui::Key::Space;
+    case XK_Tab: return ui::Key::Tab;
+    case XK_BackSpace: return ui::Key::Backspace;
+    case XK_Left: return ui::Key::Left;
+    case XK_Right: return ui::Key::Right;
+    case XK_Up: return ui::Key::Up;
+    case XK_Down: return ui::Key::Down;
+    case XK_Home: return ui::Key::Home;
+    case XK_End: return ui::Key::End;
+    case XK_Prior: return ui::Key::PageUp;
+    case XK_Next: return ui::Key::PageDown;
+    case XK_Insert: return ui::Key::Insert;
+    case XK_Delete: return ui::Key::Delete;
+    default: return ui::Key::None;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string* error)
@@ -125,7 +177,11 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string* error)
     if (p->m_display) {
         XSetErrorHandler(IgnoreXError);
         p->m_windowManager = DetectWindowManager(p->m_display);
+        // A key held down under a grab then repeats as presses alone, which
+        // tells a repeat from a new press.
+        XkbSetDetectableAutoRepeat(p->m_display, True, nullptr);
     }
+    p->m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     p->m_cursors[static_cast<int>(ui::CursorId::Arrow)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     p->m_cursors[static_cast<int>(ui::CursorId::Hand)] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     return p;
@@ -137,7 +193,9 @@ SdlPresenter::~SdlPresenter()
         if (n.window) SDL_DestroyWindow(n.window);
     for (auto& [id, c] : m_cursors)
         if (c) SDL_FreeCursor(c);
+    // Closing our connection also ends a grab still held on it.
     if (m_display) XCloseDisplay(m_display);
+    if (m_wakeFd >= 0) close(m_wakeFd);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // When nothing else of SDL is in use, let it release what it set up
     // behind the video subsystem too (its bus connection).
@@ -180,7 +238,10 @@ void SdlPresenter::Create(ui::SurfaceId id, const ui::SurfaceInfo& info)
     if (!n.window) return; // the surface simply never shows
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
-    if (SDL_GetWindowWMInfo(n.window, &wm) && wm.subsystem == SDL_SYSWM_X11) n.xid = wm.info.x11.window;
+    if (SDL_GetWindowWMInfo(n.window, &wm) && wm.subsystem == SDL_SYSWM_X11) {
+        n.xid = wm.info.x11.window;
+        m_sdlDisplay = wm.info.x11.display;
+    }
     m_windows[id] = n;
 }
 
@@ -188,6 +249,7 @@ void SdlPresenter::Destroy(ui::SurfaceId id)
 {
     auto it = m_windows.find(id);
     if (it == m_windows.end()) return;
+    if (m_grab.owner == id) ReleaseGrab();
     if (it->second.window) SDL_DestroyWindow(it->second.window);
     m_windows.erase(it);
     m_stack.erase(std::remove_if(m_stack.begin(), m_stack.end(), [id](const StackEntry& e) { return e.id == id; }),
@@ -356,6 +418,7 @@ gfx::Point SdlPresenter::PointerOnScreen() const
 
 std::vector<ui::InputEvent> SdlPresenter::WaitEvents(std::optional<int> timeoutMs)
 {
+    if (m_grab.owner || !m_afterGrab.empty()) return WaitWhileGrabbed(timeoutMs);
     std::vector<ui::InputEvent> out;
     SDL_Event e;
     int got;
@@ -379,6 +442,172 @@ void SdlPresenter::Wake()
     SDL_Event e{};
     e.type = m_wakeEvent;
     if (SDL_PushEvent(&e) != 1) m_wakePending = false;
+    // A wait under a grab is ours, not SDL's, and sees the event only once woken.
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+    }
+}
+
+// --- The grab ------------------------------------------------------------------
+
+bool SdlPresenter::GrabInput(ui::SurfaceId owner)
+{
+    if (!m_display || !Find(owner)) {
+        ReleaseGrab();
+        return false;
+    }
+    m_grab.owner = owner;
+    TryGrab();
+    return true;
+}
+
+// The root window is the grab window, and events are not reported to their
+// owners: every press, release, move and key anywhere comes to our connection
+// with its screen position, and SDL sees none of them while the grab holds.
+// No pointer shape is forced, so each window keeps showing its own.
+void SdlPresenter::TryGrab()
+{
+    const Window root = DefaultRootWindow(m_display);
+    if (!m_grab.pointer) {
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        m_grab.pointer = XGrabPointer(m_display, root, False, mask, GrabModeAsync, GrabModeAsync, kNoXid, kNoXid,
+                                      CurrentTime) == GrabSuccess;
+    }
+    if (!m_grab.keyboard) {
+        m_grab.keyboard =
+            XGrabKeyboard(m_display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    }
+}
+
+void SdlPresenter::ReleaseGrab()
+{
+    if (!m_grab.owner) return;
+    const bool keyboard = m_grab.keyboard;
+    if (m_grab.pointer) XUngrabPointer(m_display, CurrentTime);
+    if (keyboard) XUngrabKeyboard(m_display, CurrentTime);
+    // Whatever happened before the server let go is still ours; it comes
+    // with the next events.
+    XSync(m_display, False);
+    ReadGrabbedInput(m_afterGrab);
+    m_grab = {};
+    if (keyboard) ReconcileKeyboard();
+}
+
+// SDL saw none of the keys while the grab held. A modifier it saw go down
+// and that came up meanwhile would stay down for it, and the next key would
+// carry it (a plain 2 read as Ctrl+2): then SDL forgets every key it thinks
+// is down, which at worst misses a modifier still held until it is pressed
+// again.
+void SdlPresenter::ReconcileKeyboard()
+{
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned state = 0;
+    if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &winX, &winY, &state))
+        return;
+    const ui::KeyModifiers held = ModifiersOfState(state);
+    const ui::KeyModifiers known = Modifiers(static_cast<Uint16>(SDL_GetModState()));
+    if ((known.ctrl && !held.ctrl) || (known.shift && !held.shift) || (known.alt && !held.alt)) SDL_ResetKeyboard();
+}
+
+void SdlPresenter::ReadGrabbedInput(std::vector<ui::InputEvent>& out)
+{
+    if (!m_display) return;
+    while (XPending(m_display) > 0) {
+        XEvent x;
+        XNextEvent(m_display, &x);
+        TranslateGrabbed(x, out);
+    }
+}
+
+void SdlPresenter::TranslateGrabbed(const XEvent& x, std::vector<ui::InputEvent>& out)
+{
+    using T = ui::InputEvent::Type;
+    ui::InputEvent ev;
+    switch (x.type) {
+    case MotionNotify:
+        ev.type = T::MouseMove;
+        ev.point = {x.xmotion.x_root, x.xmotion.y_root};
+        ev.modifiers = ModifiersOfState(x.xmotion.state);
+        // Of a run of moves only the last one matters.
+        if (!out.empty() && out.back().type == T::MouseMove)
+            out.back() = ev;
+        else
+            out.push_back(ev);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (x.xbutton.button == Button1)
+            ev.button = ui::MouseButton::Left;
+        else if (x.xbutton.button == Button2)
+            ev.button = ui::MouseButton::Middle;
+        else if (x.xbutton.button == Button3)
+            ev.button = ui::MouseButton::Right;
+        else
+            break;
+        ev.type = x.type == ButtonPress ? T::MouseDown : T::MouseUp;
+        ev.point = {x.xbutton.x_root, x.xbutton.y_root};
+        ev.modifiers = ModifiersOfState(x.xbutton.state);
+        out.push_back(ev);
+        break;
+    case KeyPress: {
+        ev.type = T::KeyDown;
+        ev.modifiers = ModifiersOfState(x.xkey.state);
+        const bool repeat = x.xkey.keycode == m_grab.heldKey;
+        m_grab.heldKey = x.xkey.keycode;
+        ev.key = ui::KeyEvent{KeyOfCode(m_display, x.xkey.keycode), ev.modifiers, repeat};
+        if (ev.key.key != ui::Key::None) out.push_back(ev);
+        break;
+    }
+    case KeyRelease:
+        if (x.xkey.keycode == m_grab.heldKey) m_grab.heldKey = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+// SDL cannot wait on our connection, so while a grab is wanted the loop
+// waits itself: on our connection, on SDL's (its windows' own events) and on
+// Wake's signal, then lets SDL read what came.
+std::vector<ui::InputEvent> SdlPresenter::WaitWhileGrabbed(std::optional<int> timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<ui::InputEvent> out = std::move(m_afterGrab);
+    m_afterGrab.clear();
+    const auto deadline =
+        timeoutMs ? std::optional(Clock::now() + std::chrono::milliseconds(std::max(*timeoutMs, 0))) : std::nullopt;
+    for (;;) {
+        if (GrabPending()) TryGrab();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Translate(e, out);
+        ReadGrabbedInput(out);
+        if (!out.empty()) return out;
+
+        int wait = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+            if (left <= 0) return out;
+            wait = static_cast<int>(std::min<long long>(left, 1 << 30));
+        }
+        if (GrabPending()) wait = wait < 0 ? kGrabRetryMs : std::min(wait, kGrabRetryMs);
+        // Events Xlib has read already would never wake the wait below.
+        if (m_sdlDisplay) XFlush(m_sdlDisplay);
+        if ((m_sdlDisplay && XEventsQueued(m_sdlDisplay, QueuedAlready) > 0) ||
+            XEventsQueued(m_display, QueuedAlready) > 0)
+            continue;
+        pollfd fds[3];
+        nfds_t count = 0;
+        fds[count++] = {ConnectionNumber(m_display), POLLIN, 0};
+        if (m_sdlDisplay) fds[count++] = {ConnectionNumber(m_sdlDisplay), POLLIN, 0};
+        if (m_wakeFd >= 0) fds[count++] = {m_wakeFd, POLLIN, 0};
+        poll(fds, count, wait);
+        if (m_wakeFd >= 0) {
+            std::uint64_t value = 0;
+            [[maybe_unused]] const ssize_t got = read(m_wakeFd, &value, sizeof value);
+        }
+    }
 }
 
 void SdlPresenter::Translate(const SDL_Event& e, std::vector<ui::InputEvent>& out)

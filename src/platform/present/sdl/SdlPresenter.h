@@ -11,6 +11,7 @@ struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 struct _XDisplay;
+union _XEvent;
 
 namespace present {
 
@@ -22,6 +23,11 @@ namespace present {
 // Where no window manager runs, nothing keeps top-most windows on top or
 // stacks windows for us, so this class restacks and re-raises them itself.
 // Translucency needs a compositor; without one the windows show opaque.
+//
+// An input grab (a menu that is open) is held on a connection of our own,
+// not on SDL's: SDL lets go of every pointer and keyboard grab on its own
+// connection whenever the focus moves or a button comes up. While it holds,
+// the screen's input arrives on our connection and is read from there.
 class SdlPresenter final : public ui::Presenter {
 public:
     // Opens the display. Returns nullptr (and says why in *error) when there
@@ -44,6 +50,8 @@ public:
     void Activate(ui::SurfaceId id) override;
     void SetAlpha(ui::SurfaceId id, std::uint8_t alpha) override;
     void SetMinimised(ui::SurfaceId id, bool minimised) override;
+    bool GrabInput(ui::SurfaceId owner) override;
+    void ReleaseGrab() override;
     void Present(ui::SurfaceId id, const gfx::Bitmap& picture, std::span<const gfx::Rect> dirty) override;
     void DefineCursor(ui::CursorId id, const gfx::Bitmap& picture, gfx::Point hotSpot) override;
     void SetCursor(ui::CursorId id) override;
@@ -67,6 +75,13 @@ private:
     void Translate(const SDL_Event& e, std::vector<ui::InputEvent>& out);
     void ApplyStacking();
     gfx::Point PointerOnScreen() const;
+    // The grab.
+    void TryGrab();
+    bool GrabPending() const { return m_grab.owner && !(m_grab.pointer && m_grab.keyboard); }
+    void ReadGrabbedInput(std::vector<ui::InputEvent>& out);
+    void TranslateGrabbed(const _XEvent& x, std::vector<ui::InputEvent>& out);
+    std::vector<ui::InputEvent> WaitWhileGrabbed(std::optional<int> timeoutMs);
+    void ReconcileKeyboard();
 
     std::map<ui::SurfaceId, Native> m_windows;
     std::vector<StackEntry> m_stack;
@@ -74,8 +89,20 @@ private:
     ui::CursorId m_cursor = ui::CursorId::Arrow;
     std::uint32_t m_wakeEvent = 0;
     std::atomic<bool> m_wakePending{false};
-    _XDisplay* m_display = nullptr; // our own connection, for stacking only
+    _XDisplay* m_display = nullptr; // our own connection: stacking, the pointer, the grab
+    _XDisplay* m_sdlDisplay = nullptr; // SDL's, waited on beside ours while grabbed
+    int m_wakeFd = -1;                 // Wake's signal for a wait that is not SDL's
     bool m_windowManager = false;
+
+    struct Grab {
+        ui::SurfaceId owner = 0;
+        bool pointer = false;
+        bool keyboard = false;
+        unsigned heldKey = 0; // the key last pressed and not yet released, for auto-repeat
+    };
+    Grab m_grab;
+    // What came in under a grab that has just been let go of.
+    std::vector<ui::InputEvent> m_afterGrab;
 };
 
 } // namespace present
