@@ -25,8 +25,9 @@
 #   the command is `xdotool key ctrl+1` (an XTest key press of preset 1); for
 #   mpv the command is mpv itself, so its time is its own start to its first
 #   frame. Both areas are black before the command.
-# Then the medians, the ratios and the goals: our CPU within 1.10 x mpv's,
-# preset to first frame no later than mpv's start to first frame.
+# Then the medians and the goals: our CPU within 1.10 x mpv's (the median of
+# the ratios within each round), preset to first frame no later than mpv's
+# start to first frame (the medians).
 #
 # Needs ffmpeg, mpv, python3 and xdotool besides the desktop tools:
 # bench/install-deps installs them.
@@ -194,15 +195,24 @@ for round in $(seq "$rounds"); do
 done
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-oc=$(median "${ours_cpu[@]}") mc=$(median "${mpv_cpu[@]}")
+# Ratios within a round, where both ran on the same machine at nearly the
+# same time, say more on a busy machine than ratios of medians.
+ratios=() total_ratios=()
+for i in "${!ours_cpu[@]}"; do
+  ratios+=("$(awk -v o="${ours_cpu[i]}" -v m="${mpv_cpu[i]}" 'BEGIN {printf "%.3f", o / m}')")
+  total_ratios+=("$(awk -v o="${ours_cpu[i]}" -v ox="${ours_x[i]}" -v m="${mpv_cpu[i]}" -v mx="${mpv_x[i]}" \
+    'BEGIN {printf "%.3f", (o + ox) / (m + mx)}')")
+done
+oc=$(median "${ours_cpu[@]}") mc=$(median "${mpv_cpu[@]}") rc=$(median "${ratios[@]}") rt=$(median "${total_ratios[@]}")
 ox=$(median "${ours_x[@]}") mx=$(median "${mpv_x[@]}")
 op=$(median "${ours_peak[@]}") mp=$(median "${mpv_peak[@]}")
 of=$(median "${ours_first[@]}") mf=$(median "${mpv_first[@]}")
 echo
+echo "CPU ratio per round: ${ratios[*]}"
 echo "medians over $rounds rounds of $seconds s:"
-awk -v oc="$oc" -v mc="$mc" -v ox="$ox" -v mx="$mx" -v op="$op" -v mp="$mp" -v of="$of" -v mf="$mf" 'BEGIN {
-  printf "  CPU:         vantoro %.2f s, mpv %.2f s, ratio %.2f (goal at most 1.10: %s)\n", oc, mc, oc / mc, (oc <= 1.10 * mc) ? "met" : "NOT met"
-  printf "  X server:    with vantoro %.2f s, with mpv %.2f s\n", ox, mx
+awk -v oc="$oc" -v mc="$mc" -v rc="$rc" -v rt="$rt" -v ox="$ox" -v mx="$mx" -v op="$op" -v mp="$mp" -v of="$of" -v mf="$mf" 'BEGIN {
+  printf "  CPU:         vantoro %.2f s, mpv %.2f s, ratio %.2f (goal at most 1.10: %s)\n", oc, mc, rc, (rc <= 1.10) ? "met" : "NOT met"
+  printf "  X server:    with vantoro %.2f s, with mpv %.2f s; player and X server together, ratio %.2f\n", ox, mx, rt
   printf "  peak RSS:    vantoro %.1f MiB, mpv %.1f MiB, ratio %.2f\n", op, mp, op / mp
   printf "  first frame: vantoro preset %d ms, mpv start %d ms (goal no later: %s)\n", of, mf, (of <= mf) ? "met" : "NOT met"
 }'
