@@ -295,15 +295,26 @@ void SdlPresenter::Present(ui::SurfaceId id, const gfx::Bitmap& picture, std::sp
     const gfx::Rect limit = gfx::Rect{0, 0, surface->w, surface->h}.Intersect(picture.Bounds());
     std::vector<SDL_Rect> rects;
     rects.reserve(dirty.size());
+    // The usual 24-bit X window has our pixel layout with an unused top
+    // byte, which the server ignores: rows are copied as they are. SDL's
+    // conversion would clear that byte pixel by pixel, and with video playing
+    // that is a whole frame's worth of work on every frame.
+    const bool sameLayout = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     for (const gfx::Rect& r : dirty) {
         const gfx::Rect c = r.Intersect(limit);
         if (c.IsEmpty()) continue;
-        const auto* src = picture.Row(c.top) + c.left;
         auto* dst = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(c.top) * surface->pitch +
                     static_cast<std::ptrdiff_t>(c.left) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(c.Width(), c.Height(), SDL_PIXELFORMAT_ARGB8888, src, picture.Pitch(),
-                          surface->format->format, dst, surface->pitch);
+        if (sameLayout) {
+            const std::size_t bytes = static_cast<std::size_t>(c.Width()) * 4;
+            for (int y = c.top; y < c.bottom; ++y, dst += surface->pitch)
+                std::memcpy(dst, picture.Row(y) + c.left, bytes);
+        } else {
+            SDL_ConvertPixels(c.Width(), c.Height(), SDL_PIXELFORMAT_ARGB8888, picture.Row(c.top) + c.left,
+                              picture.Pitch(), surface->format->format, dst, surface->pitch);
+        }
         rects.push_back(SDL_Rect{c.left, c.top, c.Width(), c.Height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
