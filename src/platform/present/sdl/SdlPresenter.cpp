@@ -302,9 +302,19 @@ void SdlPresenter::Present(ui::SurfaceId id, const gfx::Bitmap& picture, std::sp
     const bool sameLayout = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                             surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    // The X server puts a part that spans its image's full width straight
+    // into the window, but copies a narrower one through a temporary pixmap,
+    // which costs it more. A change across most of the width (a video frame)
+    // is sent as whole rows: the few columns more are the window's current
+    // picture anyway.
+    const bool fullRows = limit.Width() == surface->w;
     for (const gfx::Rect& r : dirty) {
-        const gfx::Rect c = r.Intersect(limit);
+        gfx::Rect c = r.Intersect(limit);
         if (c.IsEmpty()) continue;
+        if (fullRows && c.Width() * 4 >= surface->w * 3) {
+            c.left = 0;
+            c.right = surface->w;
+        }
         auto* dst = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(c.top) * surface->pitch +
                     static_cast<std::ptrdiff_t>(c.left) * surface->format->BytesPerPixel;
         if (sameLayout) {
