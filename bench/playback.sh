@@ -127,12 +127,16 @@ run_ours() {
   rm -f "$VANTORO_SETTINGS_DIR/tv.dat"
   VANTORO_TRACE_START=1 "$vantoro" >"$work/vantoro.log" 2>&1 &
   pid=$! player=$!
-  for _ in $(seq 400); do
+  for _ in $(seq 1200); do
     grep -q "first frame" "$work/vantoro.log" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  grep -q "first frame" "$work/vantoro.log" || { echo "the program did not come up: $(tail -3 "$work/vantoro.log")"; exit 1; }
+  if ! grep -q "first frame" "$work/vantoro.log"; then
+    kill -0 "$pid" 2>/dev/null && echo "the program showed nothing within 60 s" || echo "the program ended"
+    cat "$work/vantoro.log"
+    exit 1
+  fi
   sleep 2 # its start-up slides are over
   # A click high in the picture gives the stack the keyboard; the pointer
   # then leaves, as mpv is started with it out of the way too.
@@ -165,7 +169,10 @@ run_mpv() {
   player=""
 }
 
+# The machine's load goes with the figures: on a busy one they scatter.
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "stream: 1280x720 H.264 at 25 frames a second from $url; $seconds s of playback per run, $rounds rounds"
+echo "load average at the start: $(load)"
 run_ours_counted() {
   run_ours
   ours_cpu+=("$cpu") ours_x+=("$xcpu") ours_peak+=("$peak") ours_first+=("$first")
@@ -208,6 +215,7 @@ ox=$(median "${ours_x[@]}") mx=$(median "${mpv_x[@]}")
 op=$(median "${ours_peak[@]}") mp=$(median "${mpv_peak[@]}")
 of=$(median "${ours_first[@]}") mf=$(median "${mpv_first[@]}")
 echo
+echo "load average at the end: $(load)"
 echo "CPU ratio per round: ${ratios[*]}"
 echo "medians over $rounds rounds of $seconds s:"
 awk -v oc="$oc" -v mc="$mc" -v rc="$rc" -v rt="$rt" -v ox="$ox" -v mx="$mx" -v op="$op" -v mp="$mp" -v of="$of" -v mf="$mf" 'BEGIN {
