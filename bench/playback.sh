@@ -6,7 +6,8 @@
 # Xvfb with openbox, in interleaved rounds (the order flips every round, and a
 # warm-up round of each is not counted). Both play without sound output (the
 # program through VANTORO_MPV_AO=null) and without a terminal, and neither
-# reads a user configuration.
+# reads a user configuration. The program scales the picture to its video
+# area, 1001 x 555; mpv keeps the picture's shape in its window, 1010 x 568.
 #
 #   bench/playback.sh [VANTORO] [ROUNDS] [SECONDS]
 #
