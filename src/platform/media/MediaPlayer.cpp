@@ -62,6 +62,27 @@ bool EntryIdOf(const mpv_node& result, std::int64_t& id)
     return false;
 }
 
+// "bgr0" is our pixel layout with an undefined fourth byte, made opaque here.
+// This runs over the whole picture on every video frame, so it goes four
+// pixels at a time, which the compiler does not do by itself at -O2.
+void CopyOpaque(std::uint32_t* out, const std::uint8_t* in, int count)
+{
+    using Quad = std::uint32_t __attribute__((vector_size(16)));
+    constexpr Quad kOpaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Quad pixels;
+        std::memcpy(&pixels, in + static_cast<std::size_t>(x) * 4, sizeof pixels);
+        pixels |= kOpaque;
+        std::memcpy(out + x, &pixels, sizeof pixels);
+    }
+    for (; x < count; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, in + static_cast<std::size_t>(x) * 4, 4);
+        out[x] = pixel | 0xFF000000u;
+    }
+}
+
 std::string EngineError(const char* what, int code)
 {
     return std::string(what) + " (" + mpv_error_string(code) + ").";
@@ -654,12 +675,7 @@ bool MediaPlayer::Render(gfx::Bitmap& target, const gfx::Rect& area)
         }
         const std::uint8_t* row = m_frame + static_cast<std::size_t>(y - area.top) * m_frameStride +
                                   static_cast<std::size_t>(clip.left - area.left) * 4;
-        // "bgr0" is our pixel layout with an undefined fourth byte.
-        for (int x = 0; x < columns; ++x) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, 4);
-            out[x] = pixel | 0xFF000000u;
-        }
+        CopyOpaque(out, row, columns);
     }
     return shown;
 }

@@ -357,15 +357,36 @@ void SdlPresenter::Present(ui::SurfaceId id, const gfx::Bitmap& picture, std::sp
     const gfx::Rect limit = gfx::Rect{0, 0, surface->w, surface->h}.Intersect(picture.Bounds());
     std::vector<SDL_Rect> rects;
     rects.reserve(dirty.size());
+    // The usual 24-bit X window has our pixel layout with an unused top
+    // byte, which the server ignores: rows are copied as they are. SDL's
+    // conversion would clear that byte pixel by pixel, and with video playing
+    // that is a whole frame's worth of work on every frame.
+    const bool sameLayout = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    // The X server puts a part that spans its image's full width straight
+    // into the window, but copies a narrower one through a temporary pixmap,
+    // which costs it more. A change across most of the width (a video frame)
+    // is sent as whole rows: the few columns more are the window's current
+    // picture anyway.
+    const bool fullRows = limit.Width() == surface->w;
     for (const gfx::Rect& r : dirty) {
-        const gfx::Rect c = r.Intersect(limit);
+        gfx::Rect c = r.Intersect(limit);
         if (c.IsEmpty()) continue;
-        const auto* src = picture.Row(c.top) + c.left;
+        if (fullRows && c.Width() * 4 >= surface->w * 3) {
+            c.left = 0;
+            c.right = surface->w;
+        }
         auto* dst = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(c.top) * surface->pitch +
                     static_cast<std::ptrdiff_t>(c.left) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(c.Width(), c.Height(), SDL_PIXELFORMAT_ARGB8888, src, picture.Pitch(),
-                          surface->format->format, dst, surface->pitch);
+        if (sameLayout) {
+            const std::size_t bytes = static_cast<std::size_t>(c.Width()) * 4;
+            for (int y = c.top; y < c.bottom; ++y, dst += surface->pitch)
+                std::memcpy(dst, picture.Row(y) + c.left, bytes);
+        } else {
+            SDL_ConvertPixels(c.Width(), c.Height(), SDL_PIXELFORMAT_ARGB8888, picture.Row(c.top) + c.left,
+                              picture.Pitch(), surface->format->format, dst, surface->pitch);
+        }
         rects.push_back(SDL_Rect{c.left, c.top, c.Width(), c.Height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -83,6 +83,8 @@ TEST_F(Video, FramesAreDrawnIntoTheAreaAndChange)
     Bitmap small(100, 100, gfx::Rgb(1, 2, 3));
     ASSERT_TRUE(RenderUntil(*player, small, Rect::FromSize(50, 50, 320, 180),
                             [&] { return AnyPixel(small, Rect{50, 50, 100, 100}, [](std::uint32_t p) { return !IsBlack(p); }); }));
+    // A clipped row is no whole number of four-pixel groups; its last pixels are opaque too.
+    EXPECT_TRUE(AllPixels(small, Rect{50, 50, 100, 100}, [](std::uint32_t p) { return (p >> 24) == 0xFF; }));
     EXPECT_EQ(small.GetPixel(49, 49), gfx::Rgb(1, 2, 3));
     EXPECT_EQ(small.GetPixel(99, 49), gfx::Rgb(1, 2, 3));
     EXPECT_EQ(small.GetPixel(49, 99), gfx::Rgb(1, 2, 3));
