@@ -5,7 +5,6 @@
 #include "app/Message.h"
 #include "app/OwnMenu.h"
 #include "app/SettingsFiles.h"
-#include "audio/StereoControlPanel.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Desktop.h"
 #include "resources/CanvasLayout.h"
@@ -13,6 +12,7 @@
 #include "resources/MessageBoxLayout.h"
 #include "resources/SkinColours.h"
 #include "skin/InterfacePack.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 #include "skin/SkinCursor.h"
 #include "tv/ChannelMenuPictures.h"
@@ -33,8 +33,8 @@ constexpr std::string_view kStatusPictureName = "mediastatus.bmp";
 constexpr std::string_view kHtmlPage = "<html>";
 } // namespace
 
-CControlPanel::CControlPanel(skin::Registry& registry, const shell::Config& config)
-    : m_registry(registry), m_config(config), m_volumeSlider(registry), m_hueSlider(registry),
+CControlPanel::CControlPanel(skin::Registry& registry, const shell::Config& config, AppServices services)
+    : m_registry(registry), m_config(config), m_services(services), m_volumeSlider(registry), m_hueSlider(registry),
       m_tree(registry, m_catalogue)
 {
 }
@@ -49,13 +49,6 @@ void CControlPanel::OnCreate()
     r.controlPanel = this;
     r.hooks.exitWithConfirmation = [this] { ExitWithConfirmation(); };
     r.hooks.minimiseOrRestore = [this] { MinimiseOrRestore(); };
-    r.hooks.reSkinAll = [this] {
-        Reskin();
-        if (audio::CStereoControlPanel* stereo = m_registry.stereoControlPanel) stereo->Reskin();
-        if (CCanvas* canvas = m_registry.canvas) canvas->ReskinAll();
-    };
-    r.hooks.showChannelMenu = [this](skin::ChannelMenuKind kind, int itemHeight) { ShowChannelMenu(kind, itemHeight); };
-    r.hooks.playerControlsStep = [this] { ShowPlayerControlsStep(); };
     r.hooks.animateMediaStatus = [this] { AnimateMediaStatus(); };
 
     LoadBackground();
@@ -63,9 +56,14 @@ void CControlPanel::OnCreate()
         if (control.kind != resources::ControlKind::SkinButton) continue;
         auto button = std::make_unique<skin::CSkinButton>(r);
         button->CreateFromLayout(*GetDesktop(), *this, control);
-        if (control.id == layout::kLogo) r.tvLogoButton = button.get();
         m_buttons.push_back(std::move(button));
     }
+    // Resting on the logo shows the player's controls and the channel menu.
+    if (skin::CSkinButton* logo = Button(layout::kLogo))
+        logo->SetHoverMenu([this] {
+            ShowPlayerControlsStep();
+            ShowChannelMenu(skin::ChannelMenuKind::TvChannels, layout::kMenuItemHeight);
+        });
     if (tv::CPlaybackScreen* screen = Screen())
         screen->SetControlsHandler([this](bool shown) { SetControlsTooltip(shown); });
     CreateSliders();
@@ -108,17 +106,10 @@ void CControlPanel::OnDestroy()
 {
     skin::Registry& r = m_registry;
     if (tv::CPlaybackScreen* screen = Screen()) screen->SetControlsHandler(nullptr);
-    for (auto& button : m_buttons)
-        if (r.tvLogoButton == button.get()) r.tvLogoButton = nullptr;
-    if (r.tvVolumeSlider == &m_volumeSlider) r.tvVolumeSlider = nullptr;
-    if (r.tvHueSlider == &m_hueSlider) r.tvHueSlider = nullptr;
     if (r.controlPanel == this) {
         r.controlPanel = nullptr;
         r.hooks.exitWithConfirmation = nullptr;
         r.hooks.minimiseOrRestore = nullptr;
-        r.hooks.reSkinAll = nullptr;
-        r.hooks.showChannelMenu = nullptr;
-        r.hooks.playerControlsStep = nullptr;
         r.hooks.animateMediaStatus = nullptr;
     }
 }
@@ -127,7 +118,6 @@ tv::CPlaybackScreen* CControlPanel::Screen() const { return m_registry.playbackS
 
 void CControlPanel::CreateSliders()
 {
-    skin::Registry& r = m_registry;
     ui::Desktop& desktop = *GetDesktop();
     struct SliderSetUp {
         skin::CCoolSlider& slider;
@@ -149,14 +139,24 @@ void CControlPanel::CreateSliders()
         s.slider.SetRectangle(rect);
         s.slider.CopyBackground(m_background);
     }
-    r.tvVolumeSlider = &m_volumeSlider;
-    r.tvHueSlider = &m_hueSlider;
 
-    r.volume = r.pendingVolume = ReadVolume();
-    m_volumeSlider.SetPos(r.volume);
+    // The sliders store what they hold only when let go; the volume is heard at once.
+    skin::PendingSetting& volume = m_services.volume;
+    m_volumeSlider.SetPos(volume.Current());
+    SetPlayerVolume(volume.Current());
+    m_volumeSlider.SetChangeHandler([this](int position) {
+        m_services.volume.Propose(position);
+        SetPlayerVolume(position);
+    });
+    m_volumeSlider.SetReleaseHandler([this](int) { m_services.volume.Commit(); });
+    m_hueSlider.SetPos(m_registry.hue);
+    skin::Bind(m_hueSlider, m_services.hue);
+}
+
+void CControlPanel::SetPlayerVolume(int volume)
+{
     if (tv::CPlaybackScreen* screen = Screen())
-        if (media::MediaPlayer* player = screen->Player()) player->SetVolume(r.volume);
-    m_hueSlider.SetPos(r.hue);
+        if (media::MediaPlayer* player = screen->Player()) player->SetVolume(volume);
 }
 
 void CControlPanel::LoadBackground()
@@ -244,18 +244,6 @@ void CControlPanel::OnPaint(gfx::Painter& painter)
 {
     const gfx::Rect at = StatusRect();
     painter.BitBlt(at.left, at.top, at.Width(), at.Height(), m_statusFrame, 0, 0);
-}
-
-// The sliders store what they hold only when let go; the volume is heard at once.
-void CControlPanel::OnHScroll(ui::Window& from)
-{
-    if (&from == &m_volumeSlider) {
-        m_registry.pendingVolume = m_volumeSlider.GetPos();
-        if (tv::CPlaybackScreen* screen = Screen())
-            if (media::MediaPlayer* player = screen->Player()) player->SetVolume(m_registry.pendingVolume);
-    } else if (&from == &m_hueSlider) {
-        m_registry.pendingHue = m_hueSlider.GetPos();
-    }
 }
 
 void CControlPanel::OnMouseMove(gfx::Point)

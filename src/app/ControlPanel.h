@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Window.h"
+#include "skin/ChannelMenuKind.h"
 #include "skin/CoolSlider.h"
 #include "skin/Registry.h"
 #include "skin/SkinButton.h"
@@ -34,7 +36,7 @@ public:
     static constexpr gfx::Colour kStatusGrey = gfx::Rgb(120, 120, 120);
     static constexpr int kPresetCount = 3;
 
-    CControlPanel(skin::Registry& registry, const shell::Config& config);
+    CControlPanel(skin::Registry& registry, const shell::Config& config, AppServices services);
     ~CControlPanel() override;
 
     // Asks with the skinned box; OK ends the main window's loop. Ignored while
@@ -106,7 +108,6 @@ protected:
     bool OnEraseBackground(gfx::Painter& painter) override;
     void OnPaint(gfx::Painter& painter) override;
     void OnCommand(int id, ui::Window& from) override;
-    void OnHScroll(ui::Window& from) override;
     void OnMouseMove(gfx::Point p) override;
     void OnLButtonDown(gfx::Point p) override;
     bool OnSetCursor(ui::Window& over) override;
@@ -114,6 +115,7 @@ protected:
 private:
     void LoadBackground();
     void CreateSliders();
+    void SetPlayerVolume(int volume);
     void LoadStatusPicture();
     void DrawStatusFrame(int counter);
     void SetPresetTooltips();
@@ -123,6 +125,7 @@ private:
 
     skin::Registry& m_registry;
     const shell::Config& m_config;
+    AppServices m_services;
     gfx::Bitmap m_background;
     std::vector<std::unique_ptr<skin::CSkinButton>> m_buttons;
     skin::CCoolSlider m_volumeSlider;

@@ -6,6 +6,7 @@
 #include "platform/shell/Config.h"
 #include "platform/shell/InstanceLock.h"
 #include "platform/ui/Desktop.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 
 namespace ui {
@@ -56,7 +57,8 @@ public:
     bool StartUp(std::string* error);
     // The skinned OK-only box of a second copy; returns when it is clicked.
     void ShowAlreadyRunning();
-    // Builds the main window and with it the whole stack.
+    // Reads the settings the sliders set, then builds the main window and
+    // with it the whole stack.
     bool CreateMainWindow();
     // Runs the main window until it ends; its result.
     int RunMainWindow();
@@ -70,16 +72,26 @@ public:
     skin::Registry& Registry() { return *m_registry; }
     const shell::Config& Config() const { return m_config; }
     CCanvas* Canvas() { return m_canvas.get(); }
+    // The settings the sliders set. Committing the hue re-tints every window
+    // and saves it; committing the volume saves it; the equalizer's scheme
+    // is saved on every commit.
+    skin::PendingSetting& Hue() { return m_hue; }
+    skin::PendingSetting& Volume() { return m_volume; }
+    skin::PendingSetting& EqualizerScheme() { return m_equalizerScheme; }
 
 private:
     bool FilterCtrlKey(const ui::KeyEvent& key);
     void ToggleFullScreen();
     void SwitchSides();
+    void ApplyHue(int hue);
 
     Places m_places;
     ui::Desktop m_desktop;
     std::unique_ptr<skin::Registry> m_registry;
     shell::Config m_config;
+    skin::PendingSetting m_hue;
+    skin::PendingSetting m_volume;
+    skin::PendingSetting m_equalizerScheme;
     std::optional<shell::InstanceLock> m_lock;
     std::unique_ptr<CCanvas> m_canvas;
     bool m_tornDown = false;

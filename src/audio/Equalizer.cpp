@@ -2,27 +2,23 @@
 
 #include <algorithm>
 
-#include "audio/EqualizerSettings.h"
 #include "platform/gfx/Painter.h"
 #include "resources/EqualizerLayout.h"
 #include "resources/SkinColours.h"
 #include "skin/InterfacePack.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 
 namespace audio {
 
 namespace layout = resources::equalizer;
 
-CEqualizer::CEqualizer(skin::Registry& registry) : m_registry(registry), m_slider(registry) {}
-
-CEqualizer::~CEqualizer()
+CEqualizer::CEqualizer(skin::Registry& registry, skin::PendingSetting& scheme)
+    : m_registry(registry), m_scheme(scheme), m_slider(registry)
 {
-    Destroy();
-    if (m_registry.equalizerSlider == &m_slider) {
-        m_registry.equalizerSlider = nullptr;
-        m_registry.hooks.saveEqualizerScheme = nullptr;
-    }
 }
+
+CEqualizer::~CEqualizer() { Destroy(); }
 
 void CEqualizer::OnCreate()
 {
@@ -45,13 +41,12 @@ void CEqualizer::OnCreate()
     m_slider.SetTicFreq(1);
     m_slider.SetRectangle(sliderRect);
     m_slider.CopyBackground(m_background);
-    m_registry.equalizerSlider = &m_slider;
-    m_registry.hooks.saveEqualizerScheme = [this] { SaveScheme(); };
+    m_slider.SetChangeHandler([this](int position) { SchemeMoved(position); });
+    m_slider.SetReleaseHandler([this](int) { m_scheme.Commit(); });
 
     // A value the slider cannot show is kept as read; the slider shows the
     // nearest end until it is moved.
-    if (const auto scheme = ReadEqualizerScheme()) m_registry.equalizerScheme = *scheme;
-    m_slider.SetPos(m_registry.equalizerScheme);
+    m_slider.SetPos(m_scheme.Current());
 
     // The page shows the plain display until the first tick on the audio side.
     ComposeFrame(false);
@@ -72,18 +67,14 @@ void CEqualizer::Reskin()
     ComposeFrame(m_registry.audioSide);
 }
 
-void CEqualizer::OnHScroll(ui::Window& from)
+void CEqualizer::SchemeMoved(int position)
 {
-    if (&from != &m_slider) return;
-    // The slider also reports where it stands when let go. A scheme it cannot
-    // show (read from the file) sits at the nearest end, and is only
-    // replaced when the slider really moves away from there.
-    const int position = m_slider.GetPos();
-    if (position != std::clamp(m_registry.equalizerScheme, layout::kFirstScheme, layout::kLastScheme))
-        m_registry.equalizerScheme = position;
+    // A scheme the slider cannot show (read from the file) sits at the
+    // nearest end, and is only replaced when the slider really moves away
+    // from there.
+    if (position != std::clamp(m_scheme.Pending(), layout::kFirstScheme, layout::kLastScheme))
+        m_scheme.Propose(position);
 }
-
-void CEqualizer::SaveScheme() const { WriteEqualizerScheme(m_registry.equalizerScheme); }
 
 void CEqualizer::OnTimer(int id)
 {

@@ -6,13 +6,16 @@
 #include "skin/CoolSlider.h"
 
 namespace skin {
+class PendingSetting;
 class Registry;
-}
+} // namespace skin
 
 namespace audio {
 
 // The top strip of the stereo page: a level display the radio paints its bars
-// into, with a slider that picks one of eleven colour schemes for them.
+// into, with a slider that picks one of eleven colour schemes for them. The
+// scheme is a setting the application owns; the slider proposes it while it
+// moves and commits it when let go.
 //
 // Its 300 ms timer is the program's general tick, and runs in both modes. On
 // the audio side it composes a new frame and watches the radio's stream; on
@@ -24,7 +27,7 @@ class CEqualizer : public ui::Window {
 public:
     static constexpr int kAutoHideSeconds = 3;
 
-    explicit CEqualizer(skin::Registry& registry);
+    CEqualizer(skin::Registry& registry, skin::PendingSetting& scheme);
     ~CEqualizer() override;
 
     // Reloads the background at the current interface hue; the slider takes
@@ -39,7 +42,6 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnHScroll(ui::Window& from) override;
     void OnTimer(int id) override;
 
 private:
@@ -49,9 +51,10 @@ private:
     void WatchTv();
     // Background, then the radio's bars if asked, into the frame, and shows it.
     void ComposeFrame(bool withBars);
-    void SaveScheme() const;
+    void SchemeMoved(int position);
 
     skin::Registry& m_registry;
+    skin::PendingSetting& m_scheme;
     gfx::Bitmap m_background;
     gfx::Bitmap m_frameBitmap;
     CFrameStatic m_frame;

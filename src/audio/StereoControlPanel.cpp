@@ -4,6 +4,7 @@
 #include "resources/SkinColours.h"
 #include "resources/StereoLayout.h"
 #include "skin/InterfacePack.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 #include "skin/SkinCursor.h"
 #include "tv/SiteAddress.h"
@@ -13,15 +14,15 @@ namespace audio {
 
 namespace layout = resources::stereocontrolpanel;
 
-CStereoControlPanel::CStereoControlPanel(skin::Registry& registry, const shell::Config& config)
-    : m_registry(registry), m_config(config), m_colourSlider(registry)
+CStereoControlPanel::CStereoControlPanel(skin::Registry& registry, const shell::Config& config,
+                                         skin::PendingSetting& hue)
+    : m_registry(registry), m_config(config), m_hue(hue), m_colourSlider(registry)
 {
 }
 
 CStereoControlPanel::~CStereoControlPanel()
 {
     Destroy();
-    if (m_registry.stereoHueSlider == &m_colourSlider) m_registry.stereoHueSlider = nullptr;
     if (m_registry.stereoControlPanel == this) m_registry.stereoControlPanel = nullptr;
 }
 
@@ -46,7 +47,7 @@ void CStereoControlPanel::OnCreate()
     m_colourSlider.SetPos(m_registry.hue);
     m_colourSlider.SetRectangle(sliderRect);
     m_colourSlider.CopyBackground(m_background);
-    m_registry.stereoHueSlider = &m_colourSlider;
+    skin::Bind(m_colourSlider, m_hue);
 }
 
 void CStereoControlPanel::LoadBackground()
@@ -116,11 +117,6 @@ void CStereoControlPanel::OnCommand(int id, ui::Window&)
     default:
         break;
     }
-}
-
-void CStereoControlPanel::OnHScroll(ui::Window& from)
-{
-    if (&from == &m_colourSlider) m_registry.pendingHue = m_colourSlider.GetPos();
 }
 
 void CStereoControlPanel::OnMouseMove(gfx::Point)

@@ -41,16 +41,6 @@ class CStereoNation;
 
 namespace skin {
 
-class CCoolSlider;
-class CSkinButton;
-
-// Which list a channel menu shows.
-enum class ChannelMenuKind : int {
-    TvChannels = 0,
-    RadioStations = 1,
-    CdTracks = 4,
-};
-
 // Everything the running program shares between its windows: the window
 // pointers, the mode flags, the colours of the current skin, the pack index
 // and the few operations one window must be able to ask of another that it
@@ -105,8 +95,6 @@ public:
     bool escapePass = false;
     // The two-page scrollers: -1 idle, else the step of the slide under way.
     int scrollStatus = -1;
-    // True while the CD player's hidden hue slider is held.
-    bool hueDragging = false;
     // Small TV: true once the mini control panel has been put away (by its
     // auto-hide or on entering small TV); the bottom bar brings it back.
     bool miniPanelHidden = false;
@@ -122,18 +110,12 @@ public:
     bool tvConnecting = false;
     // The radio window's: set while a station is being started.
     bool radioPlaying = false;
-    // The equalizer's colour scheme, 1..11 from its slider; a value read from
-    // its file is kept as it is until the slider moves.
-    int equalizerScheme = 1;
 
     // --- Skin --------------------------------------------------------------
-    // Interface hue, 0..360 (360 leaves pictures as drawn), and the value a
-    // hue slider holds while it is dragged; the hue is applied on release.
+    // The interface hue every picture is tinted with, 0..360 (360 leaves
+    // pictures as drawn). The application's hue setting changes it when a
+    // hue slider is let go.
     int hue = 360;
-    int pendingHue = 360;
-    // TV volume as stored in its settings file, and the slider's value.
-    int volume = 0;
-    int pendingVolume = 0;
     // Sampled from the control panel background on every re-skin; the
     // message box and the status strips use it.
     gfx::Colour panelColour = gfx::Rgb(192, 192, 192);
@@ -155,19 +137,6 @@ public:
     ui::WindowRef currentTooltipButton;
     // The picture popup shown last; its display timer forgets it.
     ui::WindowRef currentPicturePopup;
-    // The four buttons whose hover pops up a channel menu.
-    CSkinButton* radioMenuButton = nullptr;     // radio window
-    CSkinButton* tvLogoButton = nullptr;        // TV control panel
-    CSkinButton* cdTracksButton = nullptr;      // CD player
-    CSkinButton* miniMenuButton = nullptr;      // mini control panel
-    // Sliders with a release action, announced by their owners.
-    CCoolSlider* tvHueSlider = nullptr;
-    CCoolSlider* stereoHueSlider = nullptr;
-    CCoolSlider* tvVolumeSlider = nullptr;
-    CCoolSlider* equalizerSlider = nullptr;
-    CCoolSlider* radioVolumeSlider = nullptr;
-    CCoolSlider* cdVolumeSlider = nullptr;
-    CCoolSlider* cdHueSlider = nullptr;
 
     // --- Hooks: operations that belong to higher layers -------------------
     // Filled by their owners when those are created; an empty hook means the
@@ -175,20 +144,6 @@ public:
     struct Hooks {
         std::function<void()> exitWithConfirmation;
         std::function<void()> minimiseOrRestore;
-        // Pops up the channel menu of a kind at the cursor, items of this height.
-        std::function<void(ChannelMenuKind kind, int itemHeight)> showChannelMenu;
-        // The control panel's step that shows the player controls and sets
-        // the controls button's tooltip to "Hide Player Controls".
-        std::function<void()> playerControlsStep;
-        // Re-skins every window that follows the interface hue.
-        std::function<void()> reSkinAll;
-        // Settings writers of the application layer.
-        std::function<void(int hue)> writeHue;
-        std::function<void(int volume)> writeVolume;
-        // Release actions owned by the windows of their sliders.
-        std::function<void()> saveEqualizerScheme;
-        std::function<void()> saveRadioSettings;
-        std::function<void(int position)> saveCdVolume;
         // The TV control panel: one step of the media status strip.
         std::function<void()> animateMediaStatus;
         // The TV player's received-packet count now; nothing while there is
@@ -211,13 +166,6 @@ public:
     {
         if (hook) hook(std::forward<Args>(args)...);
     }
-
-    // The hue sliders' release: a changed pending hue becomes the interface
-    // hue, every tinted window re-skins, and the hue is saved. Returns
-    // whether anything changed.
-    bool CommitPendingHue();
-    // The TV volume slider's release: a changed volume is stored and saved.
-    bool CommitPendingVolume();
 };
 
 } // namespace skin

@@ -29,8 +29,6 @@ CMiniControlPanel::~CMiniControlPanel()
         m_registry.miniControlPanel = nullptr;
         m_registry.hooks.checkAutoHide = nullptr;
     }
-    for (auto& button : m_buttons)
-        if (button && m_registry.miniMenuButton == button.get()) m_registry.miniMenuButton = nullptr;
 }
 
 bool CMiniControlPanel::Create(ui::Desktop& desktop, ui::Window* owner)
@@ -54,8 +52,12 @@ void CMiniControlPanel::OnCreate()
         m_buttons[i] = std::make_unique<skin::CSkinButton>(m_registry);
         m_buttons[i]->CreateFromLayout(*GetDesktop(), *this, layout::kControls[i]);
     }
+    if (skin::CSkinButton* channels = Button(layout::kChannels))
+        channels->SetHoverMenu([this] {
+            if (m_stack.showPlayerControls) m_stack.showPlayerControls();
+            if (m_stack.showChannelMenu) m_stack.showChannelMenu(skin::ChannelMenuKind::TvChannels, layout::kMenuItemHeight);
+        });
     m_registry.miniControlPanel = this;
-    m_registry.miniMenuButton = Button(layout::kChannels);
     m_registry.hooks.checkAutoHide = [this](int seconds) { CheckAutoHide(seconds); };
     m_lastHover = Now();
 }

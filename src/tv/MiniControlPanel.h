@@ -6,6 +6,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Window.h"
+#include "skin/ChannelMenuKind.h"
 #include "skin/SkinButton.h"
 
 namespace skin {
@@ -22,10 +23,10 @@ namespace tv {
 // The canvas makes it the first time small TV is entered, hidden:
 //     m_miniPanel = std::make_unique<tv::CMiniControlPanel>(registry, tv::CMiniControlPanel::Stack{
 //         .canvas = this, .videoHolder = &m_videoHolder, .controlCanvas = m_controlCanvas.get(),
-//         .togglePlayerControls = [&registry] { ... the control panel's toggle ... }});
+//         .togglePlayerControls = [&registry] { ... the control panel's toggle ... }, ...});
 //     m_miniPanel->Create(desktop, this);
-// It publishes itself, its channels button and the auto-hide check in the
-// registry. The title bar, bottom bar and playback screen it finds there.
+// It publishes itself and the auto-hide check in the registry. The title
+// bar, bottom bar and playback screen it finds there.
 class CMiniControlPanel : public ui::Window {
 public:
     // The windows of the application layer the panel puts back in place.
@@ -34,6 +35,10 @@ public:
         ui::Window* videoHolder = nullptr;
         ui::Window* controlCanvas = nullptr;
         std::function<void()> togglePlayerControls;
+        // Resting on the channels button: the player's controls, then the
+        // channel menu of this kind at the cursor, entries this high.
+        std::function<void()> showPlayerControls;
+        std::function<void(skin::ChannelMenuKind kind, int itemHeight)> showChannelMenu;
     };
 
     CMiniControlPanel(skin::Registry& registry, Stack stack);

@@ -4,6 +4,7 @@
 
 #include "StackBench.h"
 #include "app/SettingsFiles.h"
+#include "audio/EqualizerSettings.h"
 
 using namespace apptest;
 
@@ -84,9 +85,15 @@ TEST(Stack, StartUpReadsTheHueFromTheSettingsFolder)
 {
     StackBench b;
     ASSERT_TRUE(app::WriteHue(200));
+    // The other settings a slider sets are read at the same time.
+    ASSERT_TRUE(app::WriteVolume(30));
+    ASSERT_TRUE(audio::WriteEqualizerScheme(7));
     b.Start();
+    EXPECT_EQ(b.program.Volume().Current(), 30);
+    EXPECT_EQ(b.program.EqualizerScheme().Current(), 7);
     EXPECT_EQ(b.Reg().hue, 200);
-    EXPECT_EQ(b.Reg().pendingHue, 200);
+    EXPECT_EQ(b.program.Hue().Current(), 200);
+    EXPECT_EQ(b.program.Hue().Pending(), 200);
     // Re-coloured: the title bar no longer shows its colour as stored.
     EXPECT_NE(b.TitleBar().Background().GetPixel(3, 3), kTitleColour);
 }
@@ -95,8 +102,8 @@ TEST(Stack, AHueChangeReTintsEveryBackgroundAndIsSaved)
 {
     StackBench b;
     b.Start();
-    b.Reg().pendingHue = 200;
-    ASSERT_TRUE(b.Reg().CommitPendingHue());
+    b.program.Hue().Propose(200);
+    ASSERT_TRUE(b.program.Hue().Commit());
     EXPECT_EQ(app::ReadHue(), 200);
     EXPECT_NE(b.TitleBar().Background().GetPixel(3, 3), kTitleColour);
     EXPECT_NE(b.BottomBar().Background().GetPixel(3, 3), kBottomColour);

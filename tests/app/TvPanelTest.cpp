@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "StackBench.h"
+#include "app/MenuWindow.h"
 #include "app/Message.h"
+#include "app/OwnMenu.h"
 #include "app/SettingsFiles.h"
 #include "platform/shell/Files.h"
 #include "resources/MiniControlPanelLayout.h"
@@ -484,10 +486,28 @@ TEST(TvPanel, RestingOnTheLogoOpensTheChannelMenuAndAChosenEntryPlays)
     b.screen.KeyDown(ui::Key::Down);
     b.screen.KeyDown(ui::Key::Down);
     b.screen.KeyDown(ui::Key::Enter);
+    // Looks, from inside the menu's own loop, at what it shows: the TV
+    // channels, 24 pixels an entry.
+    std::optional<skin::ChannelMenuKind> kind;
+    int itemHeight = 0;
+    std::function<void()> look = [&] {
+        for (ui::Window* w : b.program.Desktop().TopLevels()) {
+            if (auto* menu = dynamic_cast<app::CMenuWindow*>(w)) {
+                kind = menu->Menu().Kind();
+                itemHeight = menu->Menu().ItemHeight();
+                return;
+            }
+        }
+        b.program.Desktop().Post(look);
+    };
+    b.program.Desktop().Post(look);
     Watchdog watchdog(b.screen, std::chrono::seconds(20));
     b.program.Desktop().Pump();
     watchdog.Stop();
     EXPECT_FALSE(watchdog.Fired()) << "the menu never closed";
+    EXPECT_EQ(kind, skin::ChannelMenuKind::TvChannels);
+    EXPECT_EQ(itemHeight, panel::kMenuItemHeight);
+    EXPECT_EQ(itemHeight, 24);
     EXPECT_EQ(LastChannelFile(), "Charlie");
     EXPECT_FALSE(b.Reg().escapePass) << "the escape pass is cleared when the menu closes";
     EXPECT_EQ(b.Player().GetUiMode(), "full") << "the menu shows the player's controls first";

@@ -222,6 +222,4 @@ TEST(Tick, StopsWithTheDisplay)
     b.page.Destroy();
     b.Tick(3000);
     EXPECT_EQ(log.Count("tv packets"), 1);
-    EXPECT_EQ(b.registry.equalizerSlider, nullptr);
-    EXPECT_FALSE(b.registry.hooks.saveEqualizerScheme);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace skin {
+class PendingSetting;
+}
+
+namespace app {
+
+// What the application lends the windows of its stack: the settings their
+// sliders set. The application owns them and outlives every window.
+struct AppServices {
+    skin::PendingSetting& hue;             // the interface hue
+    skin::PendingSetting& volume;          // the TV volume
+    skin::PendingSetting& equalizerScheme; // the equalizer's colour scheme
+};
+
+} // namespace app
