@@ -291,13 +291,28 @@ void Desktop::SetTimer(Window& w, int id, int periodMs)
             return;
         }
     }
-    m_timers.push_back({&w, id, period, due, ++m_timerOrder});
+    m_timers.push_back({&w, id, period, due, ++m_timerOrder, {}});
 }
 
 void Desktop::KillTimer(Window& w, int id)
 {
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
                                   [&](const Timer& t) { return t.window == &w && t.id == id; }),
+                   m_timers.end());
+}
+
+int Desktop::StartTimer(int periodMs, std::function<void()> onTimer)
+{
+    const Millis period = std::max(periodMs, 1);
+    const int id = m_nextWindowlessTimer++;
+    m_timers.push_back({nullptr, id, period, m_clock.Now() + period, ++m_timerOrder, std::move(onTimer)});
+    return id;
+}
+
+void Desktop::StopTimer(int id)
+{
+    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
+                                  [id](const Timer& t) { return t.window == nullptr && t.id == id; }),
                    m_timers.end());
 }
 
@@ -333,7 +348,13 @@ bool Desktop::FireOneDueTimer()
     t.due = next;
     Window* w = t.window;
     const int id = t.id;
-    w->OnTimer(id);
+    if (w) {
+        w->OnTimer(id);
+    } else if (t.callback) {
+        // The callback may stop its own timer, which takes it out of the list.
+        const std::function<void()> callback = t.callback;
+        callback();
+    }
     return true;
 }
 
