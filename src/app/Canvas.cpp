@@ -4,6 +4,7 @@
 
 #include "app/ControlCanvas.h"
 #include "app/ControlPanel.h"
+#include "app/Heartbeat.h"
 #include "app/Message.h"
 #include "app/SettingsFiles.h"
 #include "audio/StereoControlPanel.h"
@@ -81,6 +82,12 @@ void CCanvas::OnCreate()
     m_registry.videoScroller = m_videoScroller.get();
 
     m_playbackScreen = std::make_unique<tv::CPlaybackScreen>(m_registry, m_config);
+    // A settled stream ends the status strip's run; one at rest shows it
+    // one more step.
+    m_playbackScreen->SetSettledHandler([this](bool atRest) {
+        m_services.heartbeat.StreamSettled();
+        if (atRest && m_registry.controlPanel) m_registry.controlPanel->AnimateMediaStatus();
+    });
     m_playbackScreen->Create(desktop, {.parent = m_videoScroller.get(),
                                        .rect = gfx::Rect::FromSize(0, kVideoHeight, kVideoWidth, kVideoHeight),
                                        .visible = false});

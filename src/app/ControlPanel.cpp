@@ -1,6 +1,7 @@
 #include "app/ControlPanel.h"
 
 #include "app/Canvas.h"
+#include "app/Heartbeat.h"
 #include "app/ControlCanvas.h"
 #include "app/Message.h"
 #include "app/OwnMenu.h"
@@ -49,7 +50,6 @@ void CControlPanel::OnCreate()
     r.controlPanel = this;
     r.hooks.exitWithConfirmation = [this] { ExitWithConfirmation(); };
     r.hooks.minimiseOrRestore = [this] { MinimiseOrRestore(); };
-    r.hooks.animateMediaStatus = [this] { AnimateMediaStatus(); };
 
     LoadBackground();
     for (const resources::ControlLayout& control : layout::kControlTable) {
@@ -110,7 +110,6 @@ void CControlPanel::OnDestroy()
         r.controlPanel = nullptr;
         r.hooks.exitWithConfirmation = nullptr;
         r.hooks.minimiseOrRestore = nullptr;
-        r.hooks.animateMediaStatus = nullptr;
     }
 }
 
@@ -359,17 +358,15 @@ void CControlPanel::PlayAddress(const std::string& address)
 {
     tv::CPlaybackScreen* screen = Screen();
     if (!screen || !screen->Player()) return;
-    m_registry.tvPacketCount = 0;
     m_statusCounter = 0;
     AnimateMediaStatus();
     if (screen->OpenUrl(address)) m_catalogue.SaveLastChannel(m_currentChannel);
-    m_registry.tvConnecting = true;
+    m_services.heartbeat.ChannelStarted();
 }
 
 void CControlPanel::PlayPreset(int preset)
 {
     if (preset < 1 || preset > kPresetCount) return;
-    m_registry.tvPacketCount = 0;
     ShowPlayerControlsStep();
     const int index = FindByCommandNumber(m_presets[static_cast<std::size_t>(preset - 1)]);
     if (index >= 0) PlayChannel(index);

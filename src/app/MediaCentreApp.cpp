@@ -8,13 +8,17 @@
 #include "app/Message.h"
 #include "app/ProgramCursors.h"
 #include "app/SettingsFiles.h"
+#include "audio/Equalizer.h"
 #include "audio/EqualizerSettings.h"
 #include "audio/StereoControlPanel.h"
+#include "audio/StereoNation.h"
 #include "platform/shell/Paths.h"
 #include "resources/CanvasLayout.h"
 #include "resources/EqualizerLayout.h"
 #include "resources/MessageBoxLayout.h"
 #include "skin/InterfacePack.h"
+#include "tv/MiniControlPanel.h"
+#include "tv/PlaybackScreen.h"
 
 namespace app {
 
@@ -27,7 +31,7 @@ CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Pla
     : m_places(std::move(places)), m_desktop(presenter, clock), m_registry(std::make_unique<skin::Registry>()),
       m_hue(m_registry->hue, [this](int hue) { ApplyHue(hue); }),
       m_volume(kDefaultVolume, [](int volume) { WriteVolume(volume); }),
-      m_equalizerScheme(resources::equalizer::kFirstScheme)
+      m_equalizerScheme(resources::equalizer::kFirstScheme), m_heartbeat(m_desktop, *m_registry, HeartbeatTargets())
 {
     m_desktop.SetKeyFilter([this](const ui::KeyEvent& key) { return PreTranslateMessage(key); });
 }
@@ -116,9 +120,42 @@ bool CMediaCentreApp::CreateMainWindow()
     m_volume.Set(ReadVolume());
     audio::LoadEqualizerScheme(m_equalizerScheme);
     m_canvas = std::make_unique<CCanvas>(*m_registry, m_config,
-                                         AppServices{.hue = m_hue, .volume = m_volume, .equalizerScheme = m_equalizerScheme});
+                                         AppServices{.hue = m_hue,
+                                                     .volume = m_volume,
+                                                     .equalizerScheme = m_equalizerScheme,
+                                                     .heartbeat = m_heartbeat});
     const gfx::Size video = resources::canvas::kVideoAreaSize;
-    return m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true});
+    if (!m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true}))
+        return false;
+    m_heartbeat.Start();
+    return true;
+}
+
+// The heartbeat finds the windows it drives through the registry, so it
+// does nothing for one that is not there.
+Heartbeat::Targets CMediaCentreApp::HeartbeatTargets()
+{
+    skin::Registry& r = *m_registry;
+    return {
+        .tvPackets = [&r]() -> std::optional<std::int64_t> {
+            const tv::CPlaybackScreen* screen = r.playbackScreen;
+            if (!screen || !screen->Player()) return std::nullopt;
+            return screen->Player()->ReceivedPackets();
+        },
+        .stepTvStatus =
+            [&r] {
+                if (r.controlPanel) r.controlPanel->AnimateMediaStatus();
+            },
+        .checkAutoHide =
+            [&r](int seconds) {
+                if (r.miniControlPanel) r.miniControlPanel->CheckAutoHide(seconds);
+            },
+        .drawEqualizerFrame =
+            [&r] {
+                if (audio::CEqualizer* equalizer = r.stereoNation ? r.stereoNation->Equalizer() : nullptr)
+                    equalizer->DrawFrame();
+            },
+    };
 }
 
 int CMediaCentreApp::RunMainWindow()
@@ -132,6 +169,7 @@ void CMediaCentreApp::Teardown()
 {
     if (m_tornDown) return;
     m_tornDown = true;
+    m_heartbeat.Stop();
     skin::FreeTintedBackgroundBuffer();
     m_canvas.reset();
     m_registry->packIndex = {};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Heartbeat.h"
 #include "platform/shell/Config.h"
 #include "platform/shell/InstanceLock.h"
 #include "platform/ui/Desktop.h"
@@ -22,8 +23,9 @@ class CCanvas;
 // runs the main window until it ends and tears everything down again. Every
 // key press passes through its keyboard filter before any window sees it.
 //
-// It owns the desktop and the registry, so a test builds a whole program on
-// a headless screen and a hand-driven clock and throws it away afterwards.
+// It owns the desktop, the registry, the settings the sliders set and the
+// heartbeat, so a test builds a whole program on a headless screen and a
+// hand-driven clock and throws it away afterwards.
 class CMediaCentreApp {
 public:
     // Where start-up looks; an empty field means the real place.
@@ -58,11 +60,11 @@ public:
     // The skinned OK-only box of a second copy; returns when it is clicked.
     void ShowAlreadyRunning();
     // Reads the settings the sliders set, then builds the main window and
-    // with it the whole stack.
+    // with it the whole stack, and starts the heartbeat.
     bool CreateMainWindow();
     // Runs the main window until it ends; its result.
     int RunMainWindow();
-    // Frees what start-up loaded and ends the stack, once.
+    // Stops the heartbeat, frees what start-up loaded and ends the stack, once.
     void Teardown();
 
     // The keyboard filter: true when the key was consumed.
@@ -78,12 +80,14 @@ public:
     skin::PendingSetting& Hue() { return m_hue; }
     skin::PendingSetting& Volume() { return m_volume; }
     skin::PendingSetting& EqualizerScheme() { return m_equalizerScheme; }
+    app::Heartbeat& Heartbeat() { return m_heartbeat; }
 
 private:
     bool FilterCtrlKey(const ui::KeyEvent& key);
     void ToggleFullScreen();
     void SwitchSides();
     void ApplyHue(int hue);
+    app::Heartbeat::Targets HeartbeatTargets();
 
     Places m_places;
     ui::Desktop m_desktop;
@@ -92,6 +96,7 @@ private:
     skin::PendingSetting m_hue;
     skin::PendingSetting m_volume;
     skin::PendingSetting m_equalizerScheme;
+    app::Heartbeat m_heartbeat;
     std::optional<shell::InstanceLock> m_lock;
     std::unique_ptr<CCanvas> m_canvas;
     bool m_tornDown = false;

@@ -48,12 +48,9 @@ void CEqualizer::OnCreate()
     // nearest end until it is moved.
     m_slider.SetPos(m_scheme.Current());
 
-    // The page shows the plain display until the first tick on the audio side.
+    // The page shows the plain display until the first beat on the audio side.
     ComposeFrame(false);
-    SetTimer(layout::kTimerId, layout::kTickMilliseconds);
 }
-
-void CEqualizer::OnDestroy() { KillTimer(layout::kTimerId); }
 
 void CEqualizer::LoadBackground()
 {
@@ -76,45 +73,6 @@ void CEqualizer::SchemeMoved(int position)
         m_scheme.Propose(position);
 }
 
-void CEqualizer::OnTimer(int id)
-{
-    if (id == layout::kTimerId) Tick();
-}
-
-void CEqualizer::Tick()
-{
-    if (m_registry.audioSide) {
-        ComposeFrame(true);
-        WatchRadio();
-    } else {
-        WatchTv();
-    }
-}
-
-void CEqualizer::WatchRadio()
-{
-    skin::Registry& r = m_registry;
-    if (r.hooks.radioReceivedPackets) {
-        if (const auto reading = r.hooks.radioReceivedPackets()) {
-            if (m_radioPackets.Take(*reading, r.radioPacketCount).grewFromData)
-                skin::Registry::Call(r.hooks.drawStatusStrip);
-        }
-    }
-    if (r.radioPlaying) skin::Registry::Call(r.hooks.drawStatusStrip);
-}
-
-void CEqualizer::WatchTv()
-{
-    skin::Registry& r = m_registry;
-    if (r.hooks.tvReceivedPackets) {
-        if (const auto reading = r.hooks.tvReceivedPackets()) {
-            if (m_tvPackets.Take(*reading, r.tvPacketCount).grew) skin::Registry::Call(r.hooks.animateMediaStatus);
-        }
-    }
-    if (r.tvConnecting) skin::Registry::Call(r.hooks.animateMediaStatus);
-    if (r.smallTv && !r.miniPanelHidden && !r.escapePass) skin::Registry::Call(r.hooks.checkAutoHide, kAutoHideSeconds);
-}
-
 void CEqualizer::ComposeFrame(bool withBars)
 {
     gfx::Painter painter(m_frameBitmap);
@@ -124,7 +82,7 @@ void CEqualizer::ComposeFrame(bool withBars)
     if (!m_background.IsNull())
         painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
                                m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
-    if (withBars) skin::Registry::Call(m_registry.hooks.drawSpectrum, painter);
+    if (withBars && m_barPainter) m_barPainter(painter);
     m_frame.SetImage(&m_frameBitmap);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
+#include <functional>
+
 #include "audio/FrameStatic.h"
-#include "audio/PacketWatch.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Window.h"
 #include "skin/CoolSlider.h"
@@ -17,22 +18,21 @@ namespace audio {
 // scheme is a setting the application owns; the slider proposes it while it
 // moves and commits it when let go.
 //
-// Its 300 ms timer is the program's general tick, and runs in both modes. On
-// the audio side it composes a new frame and watches the radio's stream; on
-// the TV side it watches the TV stream for the control panel's status strip
-// and lets the small TV's mini panel hide itself. Everything it drives is
-// reached through the registry, so the tick does nothing for a window that
-// does not exist yet.
+// It only draws: the application's heartbeat asks it for a new frame on
+// every beat on the audio side.
 class CEqualizer : public ui::Window {
 public:
-    static constexpr int kAutoHideSeconds = 3;
-
     CEqualizer(skin::Registry& registry, skin::PendingSetting& scheme);
     ~CEqualizer() override;
 
     // Reloads the background at the current interface hue; the slider takes
     // its backdrop from it again.
     void Reskin();
+
+    // What paints the level bars into each frame (the radio's); none: no bars.
+    void SetBarPainter(std::function<void(gfx::Painter& frame)> painter) { m_barPainter = std::move(painter); }
+    // A new frame: the background, then the bars; the display shows it.
+    void DrawFrame() { ComposeFrame(true); }
 
     const gfx::Bitmap& Background() const { return m_background; }
     // The frame last composed, as the picture static shows it.
@@ -41,14 +41,9 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroy() override;
-    void OnTimer(int id) override;
 
 private:
     void LoadBackground();
-    void Tick();
-    void WatchRadio();
-    void WatchTv();
     // Background, then the radio's bars if asked, into the frame, and shows it.
     void ComposeFrame(bool withBars);
     void SchemeMoved(int position);
@@ -59,8 +54,7 @@ private:
     gfx::Bitmap m_frameBitmap;
     CFrameStatic m_frame;
     skin::CCoolSlider m_slider;
-    PacketWatch m_tvPackets;
-    PacketWatch m_radioPackets;
+    std::function<void(gfx::Painter&)> m_barPainter;
 };
 
 } // namespace audio

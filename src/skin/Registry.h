@@ -99,17 +99,6 @@ public:
     // auto-hide or on entering small TV); the bottom bar brings it back.
     bool miniPanelHidden = false;
 
-    // --- Playback, watched by the 300 ms tick -----------------------------
-    // The players' received-packet counts as the tick last sampled them. A
-    // channel start sets the TV one back to 0.
-    std::int64_t tvPacketCount = 0;
-    std::int64_t radioPacketCount = 0;
-    // Set when a TV channel starts; cleared when its stream settles (ready,
-    // stopped, or buffered with data arriving). While set, the tick animates
-    // the media status strip.
-    bool tvConnecting = false;
-    // The radio window's: set while a station is being started.
-    bool radioPlaying = false;
 
     // --- Skin --------------------------------------------------------------
     // The interface hue every picture is tinted with, 0..360 (360 leaves
@@ -144,20 +133,6 @@ public:
     struct Hooks {
         std::function<void()> exitWithConfirmation;
         std::function<void()> minimiseOrRestore;
-        // The TV control panel: one step of the media status strip.
-        std::function<void()> animateMediaStatus;
-        // The TV player's received-packet count now; nothing while there is
-        // no player.
-        std::function<std::optional<std::int64_t>()> tvReceivedPackets;
-        // The radio player's, once the radio window has one.
-        std::function<std::optional<std::int64_t>()> radioReceivedPackets;
-        // The mini control panel hides itself when the pointer has been away
-        // from it this many seconds.
-        std::function<void(int seconds)> checkAutoHide;
-        // The radio window's: one step of its status strip, and the level
-        // bars painted into the equalizer's frame.
-        std::function<void()> drawStatusStrip;
-        std::function<void(gfx::Painter& frame)> drawSpectrum;
     } hooks;
 
     // Runs a hook if its owner has installed it.

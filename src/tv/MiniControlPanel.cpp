@@ -25,10 +25,7 @@ CMiniControlPanel::CMiniControlPanel(skin::Registry& registry, Stack stack) : m_
 CMiniControlPanel::~CMiniControlPanel()
 {
     Destroy();
-    if (m_registry.miniControlPanel == this) {
-        m_registry.miniControlPanel = nullptr;
-        m_registry.hooks.checkAutoHide = nullptr;
-    }
+    if (m_registry.miniControlPanel == this) m_registry.miniControlPanel = nullptr;
 }
 
 bool CMiniControlPanel::Create(ui::Desktop& desktop, ui::Window* owner)
@@ -58,7 +55,6 @@ void CMiniControlPanel::OnCreate()
             if (m_stack.showChannelMenu) m_stack.showChannelMenu(skin::ChannelMenuKind::TvChannels, layout::kMenuItemHeight);
         });
     m_registry.miniControlPanel = this;
-    m_registry.hooks.checkAutoHide = [this](int seconds) { CheckAutoHide(seconds); };
     m_lastHover = Now();
 }
 

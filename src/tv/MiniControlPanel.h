@@ -25,8 +25,8 @@ namespace tv {
 //         .canvas = this, .videoHolder = &m_videoHolder, .controlCanvas = m_controlCanvas.get(),
 //         .togglePlayerControls = [&registry] { ... the control panel's toggle ... }, ...});
 //     m_miniPanel->Create(desktop, this);
-// It publishes itself and the auto-hide check in the registry. The title
-// bar, bottom bar and playback screen it finds there.
+// It publishes itself in the registry, where the heartbeat finds it for the
+// auto-hide check. The title bar, bottom bar and playback screen it finds there.
 class CMiniControlPanel : public ui::Window {
 public:
     // The windows of the application layer the panel puts back in place.
@@ -47,7 +47,7 @@ public:
     // Makes the panel as a hidden top-level window owned by `owner` (the canvas).
     bool Create(ui::Desktop& desktop, ui::Window* owner);
 
-    // The 300 ms tick's question, while small TV shows the panel: with the
+    // The heartbeat's question, while small TV shows the panel: with the
     // pointer on the panel or one of its buttons the panel stays and the
     // time starts again; once the pointer has been away `seconds` whole
     // seconds, the panel hides. Does nothing while the panel is hidden.

@@ -202,8 +202,10 @@ TEST(Stack, TeardownLeavesNoWindowAndNoPointer)
     StackBench b;
     b.Start();
     EXPECT_GE(b.screen.SurfaceCount(), 4u);
+    EXPECT_TRUE(b.program.Heartbeat().IsRunning());
     b.program.Teardown();
     EXPECT_EQ(b.screen.SurfaceCount(), 0u);
+    EXPECT_FALSE(b.program.Heartbeat().IsRunning()) << "no beat for a stack that is gone";
     const skin::Registry& r = b.Reg();
     EXPECT_EQ(r.canvas, nullptr);
     EXPECT_EQ(r.titleBar, nullptr);

@@ -1,34 +1,34 @@
-// The equalizer's 300 ms tick: what it watches and drives on each side.
+// The application's 300 ms heartbeat: what it watches and drives on each side.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "AudioBench.h"
+#include "app/Heartbeat.h"
+#include "audio/AudioBench.h"
+#include "audio/PacketWatch.h"
 #include "platform/gfx/Painter.h"
 
 using namespace audiotest;
 
 namespace {
 
-// Installs hooks that log what the tick asks for, and a TV counter the test sets.
-struct TickLog {
-    explicit TickLog(skin::Registry& r)
+// The stereo page with a heartbeat beside it, as the application runs one:
+// its targets log what it asks for and read a TV counter the test sets; the
+// equalizer draws its frames for real, with bars that log themselves. A
+// stream watch stands for a window of the audio side that follows its own
+// stream (the radio's, once there is one).
+struct TickBench : StereoBench {
+    void Start()
     {
-        r.hooks.tvReceivedPackets = [this]() -> std::optional<std::int64_t> {
-            calls.push_back("tv packets");
-            return tv;
-        };
-        r.hooks.radioReceivedPackets = [this]() -> std::optional<std::int64_t> {
-            calls.push_back("radio packets");
-            return radio;
-        };
-        r.hooks.animateMediaStatus = [this] { calls.push_back("animate"); };
-        r.hooks.checkAutoHide = [this](int seconds) { calls.push_back("auto-hide " + std::to_string(seconds)); };
-        r.hooks.drawStatusStrip = [this] { calls.push_back("status strip"); };
-        r.hooks.drawSpectrum = [this](gfx::Painter&) { calls.push_back("spectrum"); };
+        StereoBench::Start();
+        Equalizer().SetBarPainter([this](gfx::Painter&) { calls.push_back("spectrum"); });
+        radioBeat = heartbeat.AddAudioSideBeat([this] { radio.Beat(); });
+        heartbeat.Start();
     }
+    void Tick(ui::Millis ms = app::Heartbeat::kPeriodMs) { clock.Advance(ms); }
     int Count(const std::string& what) const
     {
         int n = 0;
@@ -37,31 +37,54 @@ struct TickLog {
     }
 
     std::optional<std::int64_t> tv;
-    std::optional<std::int64_t> radio;
+    std::optional<std::int64_t> radioReading;
     std::vector<std::string> calls;
+    int radioBeat = 0;
+    audio::StreamWatch radio{audio::StreamWatch::Steps::OnDataAfterData,
+                             {.packets =
+                                  [this]() {
+                                      calls.push_back("radio packets");
+                                      return radioReading;
+                                  },
+                              .step = [this] { calls.push_back("status strip"); }}};
+    app::Heartbeat heartbeat{desktop, registry,
+                             {.tvPackets =
+                                  [this]() {
+                                      calls.push_back("tv packets");
+                                      return tv;
+                                  },
+                              .stepTvStatus = [this] { calls.push_back("animate"); },
+                              .checkAutoHide = [this](int seconds) { calls.push_back("auto-hide " + std::to_string(seconds)); },
+                              .drawEqualizerFrame = [this] { Equalizer().DrawFrame(); }}};
 };
 
 } // namespace
 
 TEST(Tick, RunsEvery300MsInTheWrittenOrder)
 {
-    StereoBench b;
-    TickLog log(b.registry);
+    TickBench b;
     b.Start();
     b.registry.smallTv = true;
-    b.registry.tvConnecting = true;
-    log.tv = 40;
+    b.heartbeat.ChannelStarted();
+    b.tv = 40;
 
     b.Tick(299);
-    EXPECT_TRUE(log.calls.empty());
+    EXPECT_TRUE(b.calls.empty());
     b.Tick(1);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"tv packets", "animate", "animate", "auto-hide 3"}))
+    EXPECT_EQ(b.calls, (std::vector<std::string>{"tv packets", "animate", "animate", "auto-hide 3"}))
         << "new data and the connecting flag each step the strip, then the mini panel checks the pointer";
 
-    log.calls.clear();
+    b.calls.clear();
     b.Tick(300 * 4);
-    EXPECT_EQ(log.Count("tv packets"), 4);
-    EXPECT_EQ(log.Count("animate"), 4) << "the counter stood still: only the connecting flag steps the strip";
+    EXPECT_EQ(b.Count("tv packets"), 4);
+    EXPECT_EQ(b.Count("animate"), 4) << "the counter stood still: only the connecting flag steps the strip";
+
+    // The stream settles: the strip rests too.
+    b.heartbeat.StreamSettled();
+    EXPECT_FALSE(b.heartbeat.TvConnecting());
+    b.calls.clear();
+    b.Tick(300 * 4);
+    EXPECT_EQ(b.Count("animate"), 0);
 }
 
 // Each case feeds one reading per tick; the strip steps when data came in
@@ -87,34 +110,37 @@ TEST(Tick, TheTvStatusStripStepsOnlyWhileDataArrives)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StereoBench b;
-        TickLog log(b.registry);
+        TickBench b;
         b.Start();
         for (std::size_t i = 0; i < c.readings.size(); ++i) {
-            log.tv = c.readings[i];
-            log.calls.clear();
+            b.tv = c.readings[i];
+            b.calls.clear();
             b.Tick();
-            EXPECT_EQ(log.Count("animate"), c.steps[i]) << "tick " << i;
-            EXPECT_EQ(b.registry.tvPacketCount, c.stored[i]) << "tick " << i;
+            EXPECT_EQ(b.Count("animate"), c.steps[i]) << "tick " << i;
+            EXPECT_EQ(b.heartbeat.TvPacketCount(), c.stored[i]) << "tick " << i;
         }
     }
 }
 
-TEST(Tick, AChannelStartResettingTheStoredCountDoesNotFakeNewData)
+TEST(Tick, AChannelStartCountsAfreshButFakesNoNewData)
 {
-    StereoBench b;
-    TickLog log(b.registry);
+    TickBench b;
     b.Start();
-    log.tv = 300;
+    b.tv = 300;
     b.Tick();
-    b.registry.tvPacketCount = 0; // the next channel starts; its stream sends nothing yet
-    log.calls.clear();
+    b.heartbeat.ChannelStarted(); // the next channel starts; its stream sends nothing yet
+    EXPECT_EQ(b.heartbeat.TvPacketCount(), 0);
+    b.calls.clear();
     b.Tick();
-    EXPECT_EQ(log.Count("animate"), 0);
-    EXPECT_EQ(b.registry.tvPacketCount, 300);
-    log.tv = 301;
+    EXPECT_EQ(b.Count("animate"), 1) << "the connecting flag's step only: the reading brought nothing new";
+    EXPECT_EQ(b.heartbeat.TvPacketCount(), 300);
+    b.heartbeat.StreamSettled();
+    b.calls.clear();
     b.Tick();
-    EXPECT_EQ(log.Count("animate"), 1);
+    EXPECT_EQ(b.Count("animate"), 0);
+    b.tv = 301;
+    b.Tick();
+    EXPECT_EQ(b.Count("animate"), 1);
 }
 
 TEST(Tick, TheMiniPanelChecksThePointerOnlyWhileItIsUpInSmallTv)
@@ -125,31 +151,31 @@ TEST(Tick, TheMiniPanelChecksThePointerOnlyWhileItIsUpInSmallTv)
         const bool menuOpen = state & 4;
         SCOPED_TRACE("small TV " + std::to_string(smallTv) + ", panel hidden " + std::to_string(hidden) +
                      ", escape pass " + std::to_string(menuOpen));
-        StereoBench b;
-        TickLog log(b.registry);
+        TickBench b;
         b.Start();
         b.registry.smallTv = smallTv;
         b.registry.miniPanelHidden = hidden;
         b.registry.escapePass = menuOpen;
         b.Tick(900);
-        EXPECT_EQ(log.Count("auto-hide 3"), smallTv && !hidden && !menuOpen ? 3 : 0);
+        EXPECT_EQ(b.Count("auto-hide 3"), smallTv && !hidden && !menuOpen ? 3 : 0);
     }
 }
 
-TEST(Tick, OnTheAudioSideItDrawsTheFrameAndWatchesOnlyTheRadio)
+// The radio's rules: its start draws the strip's step for its first data,
+// and while it is being started (connecting) it steps on every tick.
+TEST(Tick, OnTheAudioSideItDrawsTheFrameAndWatchesOnlyThatSidesStreams)
 {
-    StereoBench b;
-    TickLog log(b.registry);
+    TickBench b;
     b.Start();
     b.registry.audioSide = true;
     b.registry.smallTv = true;
-    b.registry.tvConnecting = true;
-    log.tv = 100;
+    b.heartbeat.ChannelStarted();
+    b.tv = 100;
 
     struct Step {
         std::int64_t radio;
         bool playing;
-        bool stationStarts; // the radio sets its stored count back to 0
+        bool stationStarts; // the count restarts
         int strips;
     };
     const Step steps[] = {
@@ -167,30 +193,36 @@ TEST(Tick, OnTheAudioSideItDrawsTheFrameAndWatchesOnlyTheRadio)
     };
     int i = 0;
     for (const Step& s : steps) {
-        log.radio = s.radio;
-        b.registry.radioPlaying = s.playing;
-        if (s.stationStarts) b.registry.radioPacketCount = 0;
-        log.calls.clear();
+        b.radioReading = s.radio;
+        b.radio.SetConnecting(s.playing);
+        if (s.stationStarts) b.radio.Packets().Restart();
+        b.calls.clear();
         b.Tick();
-        EXPECT_EQ(log.Count("status strip"), s.strips) << "step " << i;
-        EXPECT_EQ(log.calls.front(), "spectrum") << "the frame comes first";
+        EXPECT_EQ(b.Count("status strip"), s.strips) << "step " << i;
+        EXPECT_EQ(b.calls.front(), "spectrum") << "the frame comes first";
         ++i;
     }
-    EXPECT_EQ(b.registry.radioPacketCount, 0);
+    EXPECT_EQ(b.radio.Packets().Stored(), 0);
     b.Tick(3000);
-    EXPECT_EQ(log.Count("tv packets") + log.Count("animate") + log.Count("auto-hide 3"), 0);
+    EXPECT_EQ(b.Count("tv packets") + b.Count("animate") + b.Count("auto-hide 3"), 0);
+
+    // A beat taken away runs no more.
+    b.heartbeat.RemoveAudioSideBeat(b.radioBeat);
+    b.calls.clear();
+    b.Tick();
+    EXPECT_EQ(b.calls, std::vector<std::string>{"spectrum"});
 }
 
 TEST(Tick, TheFrameShowsTheBackgroundWithTheBarsTheRadioPaints)
 {
-    StereoBench b;
+    TickBench b;
     const gfx::Colour bar = gfx::Rgb(250, 20, 200);
     int paints = 0;
-    b.registry.hooks.drawSpectrum = [&](gfx::Painter& p) {
+    b.Start();
+    b.Equalizer().SetBarPainter([&](gfx::Painter& p) {
         ++paints;
         p.FillSolid(300, 10, 24, 6, bar);
-    };
-    b.Start();
+    });
     const gfx::Bitmap picture = EqualizerPicture();
     // Before the first tick on the audio side: the display without bars.
     EXPECT_EQ(b.ScreenPixel({305, 12}), picture.GetPixel(305, 12));
@@ -206,20 +238,37 @@ TEST(Tick, TheFrameShowsTheBackgroundWithTheBarsTheRadioPaints)
     EXPECT_EQ(b.ScreenPixel({500, 300}), gfx::Rgb(0, 0, 0));
 
     // The next frame starts from the background again, not from the last one.
-    b.registry.hooks.drawSpectrum = [](gfx::Painter&) {};
+    b.Equalizer().SetBarPainter([](gfx::Painter&) {});
     b.Tick();
     EXPECT_EQ(b.ScreenPixel({305, 12}), picture.GetPixel(305, 12));
 }
 
-TEST(Tick, StopsWithTheDisplay)
+TEST(Tick, StopsWhenStoppedOrGone)
 {
-    StereoBench b;
-    TickLog log(b.registry);
+    TickBench b;
     b.Start();
-    log.tv = 1;
+    EXPECT_TRUE(b.heartbeat.IsRunning());
+    b.tv = 1;
     b.Tick();
-    ASSERT_EQ(log.Count("tv packets"), 1);
-    b.page.Destroy();
+    ASSERT_EQ(b.Count("tv packets"), 1);
+    b.heartbeat.Stop();
+    EXPECT_FALSE(b.heartbeat.IsRunning());
     b.Tick(3000);
-    EXPECT_EQ(log.Count("tv packets"), 1);
+    EXPECT_EQ(b.Count("tv packets"), 1);
+
+    // Started again, it beats again; destroyed, it leaves no timer behind.
+    b.heartbeat.Start();
+    b.heartbeat.Start();
+    b.Tick();
+    EXPECT_EQ(b.Count("tv packets"), 2) << "one heartbeat, however often it is started";
+    int beats = 0;
+    {
+        app::Heartbeat other(b.desktop, b.registry, {.stepTvStatus = [&beats] { ++beats; }});
+        other.ChannelStarted();
+        other.Start();
+        b.Tick();
+        EXPECT_EQ(beats, 1);
+    }
+    b.Tick(3000);
+    EXPECT_EQ(beats, 1);
 }

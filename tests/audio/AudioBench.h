@@ -66,7 +66,6 @@ struct StereoBench {
     }
 
     audio::CEqualizer& Equalizer() { return *page.Equalizer(); }
-    void Tick(ui::Millis ms = resources::equalizer::kTickMilliseconds) { clock.Advance(ms); }
     gfx::Colour ScreenPixel(gfx::Point p) const { return screen.CaptureScreen().GetPixel(p.x, p.y); }
 
     TempFolder folder;

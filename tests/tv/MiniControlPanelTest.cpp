@@ -38,10 +38,10 @@ std::vector<skin::PackFile> Pack()
 constexpr gfx::Point kSmall{100, 100};
 constexpr gfx::Point kOrigin{128, 127};
 
-// The program's 300 ms tick as far as the mini panel is concerned.
+// The program's 300 ms heartbeat as far as the mini panel is concerned.
 class Tick : public ui::Window {
 public:
-    explicit Tick(skin::Registry& registry) : m_registry(registry) {}
+    Tick(skin::Registry& registry, CMiniControlPanel& panel) : m_registry(registry), m_panel(panel) {}
     ~Tick() override { Destroy(); }
 
 protected:
@@ -49,11 +49,12 @@ protected:
     void OnTimer(int) override
     {
         const skin::Registry& r = m_registry;
-        if (r.smallTv && !r.miniPanelHidden && !r.escapePass) skin::Registry::Call(r.hooks.checkAutoHide, 3);
+        if (r.smallTv && !r.miniPanelHidden && !r.escapePass) m_panel.CheckAutoHide(layout::kAutoHideSeconds);
     }
 
 private:
     skin::Registry& m_registry;
+    CMiniControlPanel& m_panel;
 };
 
 struct SmallTv {
@@ -100,7 +101,7 @@ struct SmallTv {
                              .showPlayerControls = [this] { ++controlSteps; },
                              .showChannelMenu = [this](skin::ChannelMenuKind kind,
                                                        int height) { menus.push_back({kind, height}); }}};
-    Tick tick{b.registry};
+    Tick tick{b.registry, panel};
 };
 
 } // namespace
@@ -247,8 +248,6 @@ TEST(MiniControlPanel, GoneFromTheRegistryWhenDestroyed)
         CMiniControlPanel panel(b.registry, {});
         panel.Create(b.desktop, nullptr);
         EXPECT_EQ(b.registry.miniControlPanel, &panel);
-        EXPECT_TRUE(static_cast<bool>(b.registry.hooks.checkAutoHide));
     }
     EXPECT_EQ(b.registry.miniControlPanel, nullptr);
-    EXPECT_FALSE(static_cast<bool>(b.registry.hooks.checkAutoHide));
 }
