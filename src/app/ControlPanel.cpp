@@ -15,7 +15,6 @@
 #include "skin/InterfacePack.h"
 #include "skin/PendingSetting.h"
 #include "skin/Registry.h"
-#include "skin/SkinCursor.h"
 #include "tv/ChannelMenuPictures.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
@@ -35,8 +34,7 @@ constexpr std::string_view kHtmlPage = "<html>";
 } // namespace
 
 CControlPanel::CControlPanel(skin::Registry& registry, const shell::Config& config, AppServices services)
-    : m_registry(registry), m_config(config), m_services(services), m_volumeSlider(registry), m_hueSlider(registry),
-      m_tree(registry, m_catalogue)
+    : CSkinnedPanel(registry, layout::kLayout), m_config(config), m_services(services), m_tree(registry, m_catalogue)
 {
 }
 
@@ -44,20 +42,24 @@ CControlPanel::~CControlPanel() { Destroy(); }
 
 void CControlPanel::OnCreate()
 {
-    SetClassCursor(m_registry.appCursor);
-    SetText("Vantoro");
+    CSkinnedPanel::OnCreate();
     skin::Registry& r = m_registry;
     r.controlPanel = this;
     r.hooks.exitWithConfirmation = [this] { ExitWithConfirmation(); };
     r.hooks.minimiseOrRestore = [this] { MinimiseOrRestore(); };
 
-    LoadBackground();
-    for (const resources::ControlLayout& control : layout::kControlTable) {
-        if (control.kind != resources::ControlKind::SkinButton) continue;
-        auto button = std::make_unique<skin::CSkinButton>(r);
-        button->CreateFromLayout(*GetDesktop(), *this, control);
-        m_buttons.push_back(std::move(button));
-    }
+    CreateButtons({
+        {layout::kClose, [this] { ExitWithConfirmation(); }},
+        {layout::kHelp, [this] { OpenHelpPage(); }},
+        {layout::kMyChannels, [this] { HideControlPanel(); }},
+        {layout::kStereo, [this] { SwitchToAudioSide(); }},
+        {layout::kSmallTv, [this] { EnterSmallTv(); }},
+        {layout::kMinimise, [this] { MinimiseOrRestore(); }},
+        {layout::kControls, [this] { TogglePlayerControls(); }},
+        {layout::kPreset1, [this] { PlayPreset(1); }},
+        {layout::kPreset2, [this] { PlayPreset(2); }},
+        {layout::kPreset3, [this] { PlayPreset(3); }},
+    });
     // Resting on the logo shows the player's controls and the channel menu.
     if (skin::CSkinButton* logo = Button(layout::kLogo))
         logo->SetHoverMenu([this] {
@@ -117,40 +119,25 @@ tv::CPlaybackScreen* CControlPanel::Screen() const { return m_registry.playbackS
 
 void CControlPanel::CreateSliders()
 {
-    ui::Desktop& desktop = *GetDesktop();
-    struct SliderSetUp {
-        skin::CCoolSlider& slider;
-        int id;
-        int maximum;
-        int tickFrequency;
-    };
-    const SliderSetUp sliders[] = {
-        {m_volumeSlider, layout::kVolumeSlider, 100, 5},
-        {m_hueSlider, layout::kHueSlider, 360, 1},
-    };
-    for (const SliderSetUp& s : sliders) {
-        const resources::ControlLayout* at = resources::FindControl(layout::kLayout, s.id);
-        const gfx::Rect rect = at ? at->rect : gfx::Rect{};
-        s.slider.Create(desktop, {.parent = this, .rect = rect, .id = s.id});
-        s.slider.SetStyle(skin::CCoolSlider::kSavedBackground);
-        s.slider.SetRange(0, s.maximum);
-        s.slider.SetTicFreq(s.tickFrequency);
-        s.slider.SetRectangle(rect);
-        s.slider.CopyBackground(m_background);
-    }
+    skin::CCoolSlider& volumeSlider = CreateSlider(layout::kVolumeSlider, {.maximum = 100, .ticFrequency = 5});
+    skin::CCoolSlider& hueSlider = CreateSlider(layout::kHueSlider, {.maximum = 360, .ticFrequency = 1});
 
     // The sliders store what they hold only when let go; the volume is heard at once.
     skin::PendingSetting& volume = m_services.volume;
-    m_volumeSlider.SetPos(volume.Current());
+    volumeSlider.SetPos(volume.Current());
     SetPlayerVolume(volume.Current());
-    m_volumeSlider.SetChangeHandler([this](int position) {
+    volumeSlider.SetChangeHandler([this](int position) {
         m_services.volume.Propose(position);
         SetPlayerVolume(position);
     });
-    m_volumeSlider.SetReleaseHandler([this](int) { m_services.volume.Commit(); });
-    m_hueSlider.SetPos(m_registry.hue);
-    skin::Bind(m_hueSlider, m_services.hue);
+    volumeSlider.SetReleaseHandler([this](int) { m_services.volume.Commit(); });
+    hueSlider.SetPos(m_registry.hue);
+    skin::Bind(hueSlider, m_services.hue);
 }
+
+skin::CCoolSlider& CControlPanel::VolumeSlider() { return *Slider(layout::kVolumeSlider); }
+
+skin::CCoolSlider& CControlPanel::HueSlider() { return *Slider(layout::kHueSlider); }
 
 void CControlPanel::SetPlayerVolume(int volume)
 {
@@ -158,85 +145,20 @@ void CControlPanel::SetPlayerVolume(int volume)
         if (media::MediaPlayer* player = screen->Player()) player->SetVolume(volume);
 }
 
-void CControlPanel::LoadBackground()
+void CControlPanel::OnBackgroundLoaded()
 {
-    m_background = skin::LoadTintedBackground(layout::kLayout.background, m_registry.packIndex, m_registry.hue);
-    if (m_background.IsNull()) return;
-    m_registry.controlPanelBackgroundSize = m_background.Dimensions();
-    m_registry.panelColour = m_background.GetPixel(layout::kPanelColourPixel.x, layout::kPanelColourPixel.y);
+    const gfx::Bitmap& background = Background();
+    if (background.IsNull()) return;
+    m_registry.controlPanelBackgroundSize = background.Dimensions();
+    m_registry.panelColour = background.GetPixel(layout::kPanelColourPixel.x, layout::kPanelColourPixel.y);
 }
 
-void CControlPanel::Reskin()
+void CControlPanel::OnReskin()
 {
-    skin::FreeTintedBackgroundBuffer();
-    LoadBackground();
-    // The buttons paint nothing, but their pictures give them their size.
-    for (auto& button : m_buttons) {
-        const gfx::Point at = button->ImagePosition();
-        const resources::ControlLayout* control = resources::FindControl(layout::kLayout, button->Id());
-        if (!control) continue;
-        button->LoadSkinBitmap(control->picture, skin::CSkinButton::kTinted);
-        button->SetPosition(at.x, at.y);
-    }
+    ReloadButtonPictures();
     LoadStatusPicture();
     DrawStatusFrame(m_drawnCounter);
-    m_volumeSlider.CopyBackground(m_background);
-    m_hueSlider.SetPos(m_registry.hue);
-    m_hueSlider.CopyBackground(m_background);
-    Invalidate();
-}
-
-skin::CSkinButton* CControlPanel::Button(int id)
-{
-    for (auto& button : m_buttons)
-        if (button->Id() == id) return button.get();
-    return nullptr;
-}
-
-bool CControlPanel::OnEraseBackground(gfx::Painter& painter)
-{
-    if (m_background.IsNull()) return ui::Window::OnEraseBackground(painter);
-    painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
-                           m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
-    return true;
-}
-
-void CControlPanel::OnCommand(int id, ui::Window&)
-{
-    switch (id) {
-    case layout::kClose:
-        ExitWithConfirmation();
-        break;
-    case layout::kHelp:
-        OpenHelpPage();
-        break;
-    case layout::kMyChannels:
-        HideControlPanel();
-        break;
-    case layout::kStereo:
-        SwitchToAudioSide();
-        break;
-    case layout::kSmallTv:
-        EnterSmallTv();
-        break;
-    case layout::kMinimise:
-        MinimiseOrRestore();
-        break;
-    case layout::kControls:
-        TogglePlayerControls();
-        break;
-    case layout::kPreset1:
-        PlayPreset(1);
-        break;
-    case layout::kPreset2:
-        PlayPreset(2);
-        break;
-    case layout::kPreset3:
-        PlayPreset(3);
-        break;
-    default:
-        break;
-    }
+    HueSlider().SetPos(m_registry.hue);
 }
 
 void CControlPanel::OnPaint(gfx::Painter& painter)
@@ -252,11 +174,6 @@ void CControlPanel::OnMouseMove(gfx::Point)
 }
 
 void CControlPanel::OnLButtonDown(gfx::Point) { m_registry.escapePass = false; }
-
-bool CControlPanel::OnSetCursor(ui::Window& over)
-{
-    return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
-}
 
 void CControlPanel::ExitWithConfirmation()
 {
