@@ -2,9 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/ui/Window.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinnedPanel.h"
 
 namespace skin {
 class Registry;
@@ -15,7 +13,7 @@ namespace tv {
 // The translucent title bar above the video area, with its own close and
 // minimise buttons. In small TV it is the handle by which the whole stack is
 // dragged, and where it is left is remembered for the next small TV.
-class CLogoControls : public ui::Window {
+class CLogoControls : public skin::CSkinnedPanel {
 public:
     static constexpr std::uint8_t kDefaultAlpha = 245;
 
@@ -23,39 +21,27 @@ public:
     CLogoControls(skin::Registry& registry, ui::Window& canvas);
     ~CLogoControls() override;
 
-    // Both are set before Create; the translucency is fixed from then on.
-    void SetImage(std::string name) { m_imageName = std::move(name); }
-    void SetAlpha(std::uint8_t alpha);
-    const std::string& Image() const { return m_imageName; }
+    // Set before Create, like the translucency (SetAlpha).
+    void SetImage(std::string name) { SetBackgroundName(std::move(name)); }
+    const std::string& Image() const { return BackgroundName(); }
     // Saves the small TV window rectangle after a drag (the settings file
     // belongs to the application, which hands the writer in).
     void SetSmallTvRectWriter(std::function<void(const gfx::Rect&)> writer) { m_writeSmallTvRect = std::move(writer); }
-    // Reloads the background at the current interface hue.
-    void Reskin();
-    const gfx::Bitmap& Background() const { return m_background; }
 
-    skin::CSkinButton& CloseButton() { return m_close; }
-    skin::CSkinButton& MinimiseButton() { return m_minimise; }
+    skin::CSkinButton& CloseButton();
+    skin::CSkinButton& MinimiseButton();
 
 protected:
     void OnCreate() override;
-    bool OnEraseBackground(gfx::Painter& painter) override;
     void OnCommand(int id, ui::Window& from) override;
     void OnLButtonDown(gfx::Point p) override;
     void OnMouseMove(gfx::Point p) override;
     void OnMoving(gfx::Rect& proposed) override;
-    bool OnSetCursor(ui::Window& over) override;
+    // The bars below are placed by the title bar's height.
+    void OnBackgroundLoaded() override;
 
 private:
-    void LoadBackground();
-
-    skin::Registry& m_registry;
     ui::Window& m_canvas;
-    std::string m_imageName;
-    std::uint8_t m_alphaValue = kDefaultAlpha;
-    gfx::Bitmap m_background;
-    skin::CSkinButton m_close;
-    skin::CSkinButton m_minimise;
     std::function<void(const gfx::Rect&)> m_writeSmallTvRect;
 };
 
