@@ -1,13 +1,9 @@
 #pragma once
-#include <array>
 #include <functional>
-#include <memory>
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/ui/Clock.h"
-#include "platform/ui/Window.h"
 #include "skin/ChannelMenuKind.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinnedPanel.h"
 
 namespace skin {
 class Registry;
@@ -27,7 +23,7 @@ namespace tv {
 //     m_miniPanel->Create(desktop, this);
 // It publishes itself in the registry, where the heartbeat finds it for the
 // auto-hide check. The title bar, bottom bar and playback screen it finds there.
-class CMiniControlPanel : public ui::Window {
+class CMiniControlPanel : public skin::CSkinnedPanel {
 public:
     // The windows of the application layer the panel puts back in place.
     struct Stack {
@@ -64,25 +60,15 @@ public:
     void BackToFullScreen();
 
     int IdleSeconds() const { return m_idleSeconds; }
-    skin::CSkinButton* Button(int id);
-    const gfx::Bitmap& Background() const { return m_background; }
-    // Reloads the background and the buttons at the current interface hue.
-    void Reskin();
 
 protected:
     void OnCreate() override;
-    bool OnEraseBackground(gfx::Painter& painter) override;
-    void OnCommand(int id, ui::Window& from) override;
     void OnMouseMove(gfx::Point p) override;
-    bool OnSetCursor(ui::Window& over) override;
 
 private:
     ui::Millis Now() const;
 
-    skin::Registry& m_registry;
     Stack m_stack;
-    gfx::Bitmap m_background;
-    std::array<std::unique_ptr<skin::CSkinButton>, 3> m_buttons;
     ui::Millis m_lastHover = 0;
     int m_idleSeconds = 0;
 };
