@@ -3,8 +3,7 @@
 
 #include "audio/FrameStatic.h"
 #include "platform/gfx/Bitmap.h"
-#include "platform/ui/Window.h"
-#include "skin/CoolSlider.h"
+#include "skin/SkinnedPanel.h"
 
 namespace skin {
 class PendingSetting;
@@ -20,40 +19,39 @@ namespace audio {
 //
 // It only draws: the application's heartbeat asks it for a new frame on
 // every beat on the audio side.
-class CEqualizer : public ui::Window {
+class CEqualizer : public skin::CSkinnedPanel {
 public:
     CEqualizer(skin::Registry& registry, skin::PendingSetting& scheme);
     ~CEqualizer() override;
-
-    // Reloads the background at the current interface hue; the slider takes
-    // its backdrop from it again.
-    void Reskin();
 
     // What paints the level bars into each frame (the radio's); none: no bars.
     void SetBarPainter(std::function<void(gfx::Painter& frame)> painter) { m_barPainter = std::move(painter); }
     // A new frame: the background, then the bars; the display shows it.
     void DrawFrame() { ComposeFrame(true); }
 
-    const gfx::Bitmap& Background() const { return m_background; }
     // The frame last composed, as the picture static shows it.
     const gfx::Bitmap& Frame() const { return m_frameBitmap; }
-    skin::CCoolSlider& SchemeSlider() { return m_slider; }
+    skin::CCoolSlider& SchemeSlider();
 
 protected:
     void OnCreate() override;
+    // The frame static covers the whole display and shows the background
+    // itself, keyed on black.
+    bool OnEraseBackground(gfx::Painter& painter) override { return ui::Window::OnEraseBackground(painter); }
+    // The display leaves the set-cursor question to the windows above it,
+    // so its slider shows the class cursors, not the hand.
+    bool OnSetCursor(ui::Window& over) override { return ui::Window::OnSetCursor(over); }
+    // The frame on show is composed again from the new background.
+    void OnReskin() override;
 
 private:
-    void LoadBackground();
     // Background, then the radio's bars if asked, into the frame, and shows it.
     void ComposeFrame(bool withBars);
     void SchemeMoved(int position);
 
-    skin::Registry& m_registry;
     skin::PendingSetting& m_scheme;
-    gfx::Bitmap m_background;
     gfx::Bitmap m_frameBitmap;
     CFrameStatic m_frame;
-    skin::CCoolSlider m_slider;
     std::function<void(gfx::Painter&)> m_barPainter;
 };
 
