@@ -1,7 +1,5 @@
 #pragma once
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include "platform/gfx/Geometry.h"
@@ -9,13 +7,9 @@
 #include "platform/ui/WindowRef.h"
 #include "skin/InterfacePack.h"
 
-namespace gfx {
-class Painter;
-}
-
 // The windows the registry points at live in higher layers; only their names
-// are known here, so this header never pulls a window of app, tv, radio,
-// cdplayer or audio into the skin layer.
+// are known here, so this header never pulls a window of app, tv or audio
+// into the skin layer.
 namespace app {
 class CCanvas;
 class CControlCanvas;
@@ -28,12 +22,6 @@ class CMiniControlPanel;
 class CPlaybackScreen;
 class CWideScreen;
 } // namespace tv
-namespace radio {
-class CStation;
-} // namespace radio
-namespace cdplayer {
-class CCDPlayer;
-} // namespace cdplayer
 namespace audio {
 class CStereoControlPanel;
 class CStereoNation;
@@ -41,11 +29,16 @@ class CStereoNation;
 
 namespace skin {
 
-// Everything the running program shares between its windows: the window
-// pointers, the mode flags, the colours of the current skin, the pack index
-// and the few operations one window must be able to ask of another that it
-// cannot include. The application object owns exactly one; a test builds a
-// fresh one per case, so no state leaks from one test into the next.
+// What the running program shares between its windows: the pointers to the
+// windows of the stack, the mode flags, the skin's hue and colours, the
+// program's cursors, the pack index, the one tooltip and picture popup up at
+// a time, and the two stack operations (exit, minimise) that windows below
+// the control panel ask of it. Controls have no place here: a slider or a
+// button tells the owner that made it, through the handlers it was given,
+// and the settings the sliders set belong to the application. A window that
+// does not exist yet has no slot until it does. The application object owns
+// exactly one registry; a test builds a fresh one per case, so no state leaks
+// from one test into the next.
 //
 // Windows reach it through the reference they are given at creation. It is a
 // plain bag of fields on purpose: the creators write their pointers, the
@@ -65,8 +58,6 @@ public:
     app::CControlPanel* controlPanel = nullptr;
     audio::CStereoControlPanel* stereoControlPanel = nullptr;
     audio::CStereoNation* stereoNation = nullptr;
-    radio::CStation* station = nullptr;
-    cdplayer::CCDPlayer* cdPlayer = nullptr;
     tv::CLogoControls* titleBar = nullptr;
     tv::CLogoScreen* bottomBar = nullptr;
     tv::CWideScreen* videoScroller = nullptr;
@@ -90,15 +81,14 @@ public:
     bool controlPanelHidden = false;
     bool exitConfirmationOpen = false;
     // While false, Esc is swallowed. Set just before a channel menu pops up so
-    // that Esc can close it; cleared when the menu closes and by any press on
-    // a skin button, the control panel or the CD player.
+    // that Esc can close it; cleared when the menu closes and by a press on a
+    // skin button or on one of the stack's windows.
     bool escapePass = false;
     // The two-page scrollers: -1 idle, else the step of the slide under way.
     int scrollStatus = -1;
     // Small TV: true once the mini control panel has been put away (by its
     // auto-hide or on entering small TV); the bottom bar brings it back.
     bool miniPanelHidden = false;
-
 
     // --- Skin --------------------------------------------------------------
     // The interface hue every picture is tinted with, 0..360 (360 leaves
@@ -120,7 +110,7 @@ public:
     ui::CursorId grabCursor = ui::CursorId::Arrow;
     ui::CursorId appCursor = ui::CursorId::Arrow;
 
-    // --- Skin controls ---------------------------------------------------
+    // --- Popups, one of each up at a time ---------------------------------
     // The button whose tooltip was shown last. A reference that forgets a
     // destroyed button, so a stale tooltip owner can never be touched.
     ui::WindowRef currentTooltipButton;
