@@ -1,8 +1,8 @@
 #include "app/ControlPanel.h"
 
 #include "app/Canvas.h"
-#include "app/Heartbeat.h"
 #include "app/ControlCanvas.h"
+#include "app/Heartbeat.h"
 #include "app/Message.h"
 #include "app/OwnMenu.h"
 #include "app/SettingsFiles.h"

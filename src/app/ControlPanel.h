@@ -1,17 +1,13 @@
 #pragma once
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/AppServices.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Window.h"
 #include "skin/ChannelMenuKind.h"
-#include "skin/CoolSlider.h"
 #include "skin/Registry.h"
-#include "skin/SkinButton.h"
 #include "skin/SkinnedPanel.h"
 #include "tv/Catalogue.h"
 #include "tv/MediaView.h"

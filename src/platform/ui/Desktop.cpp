@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/ui/ManualClock.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowRef.h"
 
@@ -37,13 +36,12 @@ bool BelongsTo(const Window& tl, const Window& modal)
 
 Desktop::Desktop(Presenter& presenter, Clock& clock) : m_presenter(presenter), m_clock(clock)
 {
-    if (auto* manual = dynamic_cast<ManualClock*>(&m_clock))
-        manual->SetDriver([this](Millis target) { DriveManualClock(target); });
+    if (m_clock.IsManual()) m_clock.SetDriver([this](Millis target) { DriveManualClock(target); });
 }
 
 Desktop::~Desktop()
 {
-    if (auto* manual = dynamic_cast<ManualClock*>(&m_clock)) manual->SetDriver({});
+    if (m_clock.IsManual()) m_clock.SetDriver({});
     while (!m_topLevels.empty()) {
         Window* top = m_topLevels.back();
         top->Destroy();
@@ -430,7 +428,7 @@ void Desktop::WaitForInput()
         // otherwise jump straight to the next timer.
         std::vector<InputEvent> events = m_presenter.WaitEvents(0);
         if (events.empty()) {
-            static_cast<ManualClock&>(m_clock).MoveTo(*due);
+            m_clock.MoveTo(*due);
             return;
         }
         for (InputEvent& e : events) m_events.push_back(std::move(e));
@@ -441,14 +439,13 @@ void Desktop::WaitForInput()
 
 void Desktop::DriveManualClock(Millis target)
 {
-    auto& manual = static_cast<ManualClock&>(m_clock);
     for (;;) {
         ProcessPending(nullptr);
         const std::optional<Millis> due = NextTimerDue();
         if (!due || *due > target) break;
-        manual.MoveTo(*due);
+        m_clock.MoveTo(*due);
     }
-    manual.MoveTo(target);
+    m_clock.MoveTo(target);
     ProcessPending(nullptr);
     PaintAll();
 }
