@@ -34,7 +34,7 @@ class Registry;
 //         {
 //             CSkinnedPanel::OnCreate(); // class cursor, caption, background
 //             CreateButtons({{kPlay, [this] { Play(); }}, {kStop, [this] { Stop(); }}});
-//             Bind(CreateSlider(kVolume, {.maximum = 100}), m_volume);
+//             skin::Bind(CreateSlider(kVolume, {.maximum = 100}), m_volume);
 //         }
 //     };
 class CSkinnedPanel : public ui::Window {
