@@ -4,8 +4,10 @@
 
 #include "app/ControlCanvas.h"
 #include "app/ControlPanel.h"
+#include "app/Heartbeat.h"
 #include "app/Message.h"
 #include "app/SettingsFiles.h"
+#include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
 #include "platform/ui/Desktop.h"
 #include "resources/CanvasLayout.h"
@@ -36,7 +38,10 @@ gfx::Size BarSize(const gfx::Bitmap& background, gfx::Size laidOut)
 }
 } // namespace
 
-CCanvas::CCanvas(skin::Registry& registry, const shell::Config& config) : m_registry(registry), m_config(config) {}
+CCanvas::CCanvas(skin::Registry& registry, const shell::Config& config, AppServices services)
+    : m_registry(registry), m_config(config), m_services(services)
+{
+}
 
 CCanvas::~CCanvas() { Destroy(); }
 
@@ -51,8 +56,6 @@ void CCanvas::OnCreate()
     SetClassCursor(m_registry.appCursor);
     m_registry.canvas = this;
     ui::Desktop& desktop = *GetDesktop();
-
-    m_registry.hue = m_registry.pendingHue = ReadHue(m_registry.hue);
 
     const gfx::Point origin = StackOrigin(desktop.ScreenSize());
     m_registry.screenOrigin = origin;
@@ -79,15 +82,21 @@ void CCanvas::OnCreate()
     m_registry.videoScroller = m_videoScroller.get();
 
     m_playbackScreen = std::make_unique<tv::CPlaybackScreen>(m_registry, m_config);
+    // A settled stream ends the status strip's run; one at rest shows it
+    // one more step.
+    m_playbackScreen->SetSettledHandler([this](bool atRest) {
+        m_services.heartbeat.StreamSettled();
+        if (atRest && m_registry.controlPanel) m_registry.controlPanel->AnimateMediaStatus();
+    });
     m_playbackScreen->Create(desktop, {.parent = m_videoScroller.get(),
                                        .rect = gfx::Rect::FromSize(0, kVideoHeight, kVideoWidth, kVideoHeight),
                                        .visible = false});
 
-    m_stereoPage = std::make_unique<audio::CStereoNation>(m_registry);
+    m_stereoPage = std::make_unique<audio::CStereoNation>(m_registry, m_services.equalizerScheme);
     m_stereoPage->Create(desktop, {.parent = m_videoScroller.get(), .rect = {0, 0, kVideoWidth, kVideoHeight},
                                    .visible = false});
 
-    m_controlCanvas = std::make_unique<CControlCanvas>(m_registry, m_config);
+    m_controlCanvas = std::make_unique<CControlCanvas>(m_registry, m_config, m_services);
     m_controlCanvas->Create(desktop, {.rect = gfx::Rect::FromSize(origin.x, videoTop + kVideoHeight, kVideoWidth,
                                                                   kStripHeight),
                                       .text = "Vantoro"});
@@ -170,6 +179,10 @@ void CCanvas::SetFullScreen(bool fullScreen)
 
 void CCanvas::ReskinAll()
 {
+    if (m_controlCanvas) {
+        if (CControlPanel* panel = m_controlCanvas->ControlPanel()) panel->Reskin();
+        if (audio::CStereoControlPanel* stereo = m_controlCanvas->StereoControlPanel()) stereo->Reskin();
+    }
     if (m_titleBar) m_titleBar->Reskin();
     if (m_bottomBar) m_bottomBar->Reskin();
     if (m_stereoPage) m_stereoPage->ReskinChildren();
@@ -183,11 +196,19 @@ tv::CMiniControlPanel* CCanvas::ShowMiniControlPanel()
     auto toggle = [&registry] {
         if (registry.controlPanel) registry.controlPanel->TogglePlayerControls();
     };
+    auto showControls = [&registry] {
+        if (registry.controlPanel) registry.controlPanel->ShowPlayerControlsStep();
+    };
+    auto showMenu = [&registry](skin::ChannelMenuKind kind, int itemHeight) {
+        if (registry.controlPanel) registry.controlPanel->ShowChannelMenu(kind, itemHeight);
+    };
     m_miniPanel = std::make_unique<tv::CMiniControlPanel>(
         registry, tv::CMiniControlPanel::Stack{.canvas = this,
                                                .videoHolder = &m_videoHolder,
                                                .controlCanvas = m_controlCanvas.get(),
-                                               .togglePlayerControls = toggle});
+                                               .togglePlayerControls = toggle,
+                                               .showPlayerControls = showControls,
+                                               .showChannelMenu = showMenu});
     if (!m_miniPanel->Create(*GetDesktop(), this)) m_miniPanel.reset();
     return m_miniPanel.get();
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowRef.h"
 
@@ -34,7 +35,7 @@ class CCanvas : public ui::Window {
 public:
     static constexpr gfx::Colour kFullScreenBackdrop = gfx::Rgb(32, 32, 32);
 
-    CCanvas(skin::Registry& registry, const shell::Config& config);
+    CCanvas(skin::Registry& registry, const shell::Config& config, AppServices services);
     ~CCanvas() override;
 
     // Where the stack starts on a screen of this size: centred, rounding
@@ -44,8 +45,9 @@ public:
     // F1: the canvas covers the screen with the video kept where it was, or
     // goes back to the video area's size.
     void SetFullScreen(bool fullScreen);
-    // Makes the bars, the stereo page and the mini control panel reload
-    // their pictures at the current interface hue.
+    // Makes every window of the stack reload its pictures at the current
+    // interface hue: the control strip's two panels, the bars, the stereo
+    // page and the mini control panel.
     void ReskinAll();
     // Small TV's panel: made, hidden, the first time it is asked for.
     tv::CMiniControlPanel* ShowMiniControlPanel();
@@ -74,6 +76,7 @@ private:
 
     skin::Registry& m_registry;
     const shell::Config& m_config;
+    AppServices m_services;
     // Declaration order is the order the stack is built in.
     std::unique_ptr<tv::CWideScreen> m_videoScroller;
     std::unique_ptr<CControlCanvas> m_controlCanvas;

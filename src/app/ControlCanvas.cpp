@@ -10,8 +10,8 @@
 
 namespace app {
 
-CControlCanvas::CControlCanvas(skin::Registry& registry, const shell::Config& config)
-    : m_registry(registry), m_config(config)
+CControlCanvas::CControlCanvas(skin::Registry& registry, const shell::Config& config, AppServices services)
+    : m_registry(registry), m_config(config), m_services(services)
 {
 }
 
@@ -27,7 +27,7 @@ void CControlCanvas::OnCreate()
     m_controlScroller->Create(desktop, {.parent = this, .rect = {0, 0, strip.cx, 2 * strip.cy}});
     m_registry.controlScroller = m_controlScroller.get();
 
-    m_controlPanel = std::make_unique<CControlPanel>(m_registry, m_config);
+    m_controlPanel = std::make_unique<CControlPanel>(m_registry, m_config, m_services);
     m_controlPanel->Create(desktop, {.parent = m_controlScroller.get(), .visible = false});
     // The panel takes its background's size; the strip was laid out for the
     // layout's size, which stands in when the pack lacks the picture.
@@ -35,7 +35,7 @@ void CControlCanvas::OnCreate()
                                                            : m_controlPanel->Background().Dimensions();
     m_controlPanel->Move(0, 0, panel.cx, panel.cy);
 
-    m_stereoControlPanel = std::make_unique<audio::CStereoControlPanel>(m_registry, m_config);
+    m_stereoControlPanel = std::make_unique<audio::CStereoControlPanel>(m_registry, m_config, m_services.hue);
     m_stereoControlPanel->Create(desktop, {.parent = m_controlScroller.get(), .visible = false});
     const gfx::Size stereo = m_stereoControlPanel->Background().IsNull()
                                  ? resources::stereocontrolpanel::kLayout.size

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "app/AppServices.h"
 #include "platform/ui/Window.h"
 
 namespace shell {
@@ -24,7 +25,7 @@ class CControlPanel;
 // holds the TV control panel above the stereo control panel.
 class CControlCanvas : public ui::Window {
 public:
-    CControlCanvas(skin::Registry& registry, const shell::Config& config);
+    CControlCanvas(skin::Registry& registry, const shell::Config& config, AppServices services);
     ~CControlCanvas() override;
 
     tv::CWideScreen* ControlScroller() { return m_controlScroller.get(); }
@@ -38,6 +39,7 @@ protected:
 private:
     skin::Registry& m_registry;
     const shell::Config& m_config;
+    AppServices m_services;
     std::unique_ptr<tv::CWideScreen> m_controlScroller;
     std::unique_ptr<CControlPanel> m_controlPanel;
     std::unique_ptr<audio::CStereoControlPanel> m_stereoControlPanel;

@@ -4,10 +4,10 @@
 
 #include "app/Canvas.h"
 #include "app/ControlCanvas.h"
+#include "app/Heartbeat.h"
 #include "app/Message.h"
 #include "app/OwnMenu.h"
 #include "app/SettingsFiles.h"
-#include "audio/StereoControlPanel.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Desktop.h"
 #include "resources/CanvasLayout.h"
@@ -15,8 +15,8 @@
 #include "resources/MessageBoxLayout.h"
 #include "resources/SkinColours.h"
 #include "skin/InterfacePack.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
-#include "skin/SkinCursor.h"
 #include "tv/ChannelMenuPictures.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
@@ -35,9 +35,8 @@ constexpr std::string_view kStatusPictureName = "mediastatus.bmp";
 constexpr std::string_view kHtmlPage = "<html>";
 } // namespace
 
-CControlPanel::CControlPanel(skin::Registry& registry, const shell::Config& config)
-    : m_registry(registry), m_config(config), m_volumeSlider(registry), m_hueSlider(registry),
-      m_tree(registry, m_catalogue)
+CControlPanel::CControlPanel(skin::Registry& registry, const shell::Config& config, AppServices services)
+    : CSkinnedPanel(registry, layout::kLayout), m_config(config), m_services(services), m_tree(registry, m_catalogue)
 {
 }
 
@@ -45,29 +44,30 @@ CControlPanel::~CControlPanel() { Destroy(); }
 
 void CControlPanel::OnCreate()
 {
-    SetClassCursor(m_registry.appCursor);
-    SetText("Vantoro");
+    CSkinnedPanel::OnCreate();
     skin::Registry& r = m_registry;
     r.controlPanel = this;
     r.hooks.exitWithConfirmation = [this] { ExitWithConfirmation(); };
     r.hooks.minimiseOrRestore = [this] { MinimiseOrRestore(); };
-    r.hooks.reSkinAll = [this] {
-        Reskin();
-        if (audio::CStereoControlPanel* stereo = m_registry.stereoControlPanel) stereo->Reskin();
-        if (CCanvas* canvas = m_registry.canvas) canvas->ReskinAll();
-    };
-    r.hooks.showChannelMenu = [this](skin::ChannelMenuKind kind, int itemHeight) { ShowChannelMenu(kind, itemHeight); };
-    r.hooks.playerControlsStep = [this] { ShowPlayerControlsStep(); };
-    r.hooks.animateMediaStatus = [this] { AnimateMediaStatus(); };
 
-    LoadBackground();
-    for (const resources::ControlLayout& control : layout::kControlTable) {
-        if (control.kind != resources::ControlKind::SkinButton) continue;
-        auto button = std::make_unique<skin::CSkinButton>(r);
-        button->CreateFromLayout(*GetDesktop(), *this, control);
-        if (control.id == layout::kLogo) r.tvLogoButton = button.get();
-        m_buttons.push_back(std::move(button));
-    }
+    CreateButtons({
+        {layout::kClose, [this] { ExitWithConfirmation(); }},
+        {layout::kHelp, [this] { OpenHelpPage(); }},
+        {layout::kMyChannels, [this] { HideControlPanel(); }},
+        {layout::kStereo, [this] { SwitchToAudioSide(); }},
+        {layout::kSmallTv, [this] { EnterSmallTv(); }},
+        {layout::kMinimise, [this] { MinimiseOrRestore(); }},
+        {layout::kControls, [this] { TogglePlayerControls(); }},
+        {layout::kPreset1, [this] { PlayPreset(1); }},
+        {layout::kPreset2, [this] { PlayPreset(2); }},
+        {layout::kPreset3, [this] { PlayPreset(3); }},
+    });
+    // Resting on the logo shows the player's controls and the channel menu.
+    if (skin::CSkinButton* logo = Button(layout::kLogo))
+        logo->SetHoverMenu([this] {
+            ShowPlayerControlsStep();
+            ShowChannelMenu(skin::ChannelMenuKind::TvChannels, layout::kMenuItemHeight);
+        });
     if (tv::CPlaybackScreen* screen = Screen())
         screen->SetControlsHandler([this](bool shown) { SetControlsTooltip(shown); });
     CreateSliders();
@@ -110,18 +110,10 @@ void CControlPanel::OnDestroy()
 {
     skin::Registry& r = m_registry;
     if (tv::CPlaybackScreen* screen = Screen()) screen->SetControlsHandler(nullptr);
-    for (auto& button : m_buttons)
-        if (r.tvLogoButton == button.get()) r.tvLogoButton = nullptr;
-    if (r.tvVolumeSlider == &m_volumeSlider) r.tvVolumeSlider = nullptr;
-    if (r.tvHueSlider == &m_hueSlider) r.tvHueSlider = nullptr;
     if (r.controlPanel == this) {
         r.controlPanel = nullptr;
         r.hooks.exitWithConfirmation = nullptr;
         r.hooks.minimiseOrRestore = nullptr;
-        r.hooks.reSkinAll = nullptr;
-        r.hooks.showChannelMenu = nullptr;
-        r.hooks.playerControlsStep = nullptr;
-        r.hooks.animateMediaStatus = nullptr;
     }
 }
 
@@ -129,135 +121,52 @@ tv::CPlaybackScreen* CControlPanel::Screen() const { return m_registry.playbackS
 
 void CControlPanel::CreateSliders()
 {
-    skin::Registry& r = m_registry;
-    ui::Desktop& desktop = *GetDesktop();
-    struct SliderSetUp {
-        skin::CCoolSlider& slider;
-        int id;
-        int maximum;
-        int tickFrequency;
-    };
-    const SliderSetUp sliders[] = {
-        {m_volumeSlider, layout::kVolumeSlider, 100, 5},
-        {m_hueSlider, layout::kHueSlider, 360, 1},
-    };
-    for (const SliderSetUp& s : sliders) {
-        const resources::ControlLayout* at = resources::FindControl(layout::kLayout, s.id);
-        const gfx::Rect rect = at ? at->rect : gfx::Rect{};
-        s.slider.Create(desktop, {.parent = this, .rect = rect, .id = s.id});
-        s.slider.SetStyle(skin::CCoolSlider::kSavedBackground);
-        s.slider.SetRange(0, s.maximum);
-        s.slider.SetTicFreq(s.tickFrequency);
-        s.slider.SetRectangle(rect);
-        s.slider.CopyBackground(m_background);
-    }
-    r.tvVolumeSlider = &m_volumeSlider;
-    r.tvHueSlider = &m_hueSlider;
+    skin::CCoolSlider& volumeSlider = CreateSlider(layout::kVolumeSlider, {.maximum = 100, .ticFrequency = 5});
+    skin::CCoolSlider& hueSlider = CreateSlider(layout::kHueSlider, {.maximum = 360, .ticFrequency = 1});
 
-    r.volume = r.pendingVolume = ReadVolume();
-    m_volumeSlider.SetPos(r.volume);
+    // The sliders store what they hold only when let go; the volume is heard at once.
+    skin::PendingSetting& volume = m_services.volume;
+    volumeSlider.SetPos(volume.Current());
+    SetPlayerVolume(volume.Current());
+    volumeSlider.SetChangeHandler([this](int position) {
+        m_services.volume.Propose(position);
+        SetPlayerVolume(position);
+    });
+    volumeSlider.SetReleaseHandler([this](int) { m_services.volume.Commit(); });
+    hueSlider.SetPos(m_registry.hue);
+    skin::Bind(hueSlider, m_services.hue);
+}
+
+skin::CCoolSlider& CControlPanel::VolumeSlider() { return *Slider(layout::kVolumeSlider); }
+
+skin::CCoolSlider& CControlPanel::HueSlider() { return *Slider(layout::kHueSlider); }
+
+void CControlPanel::SetPlayerVolume(int volume)
+{
     if (tv::CPlaybackScreen* screen = Screen())
-        if (media::MediaPlayer* player = screen->Player()) player->SetVolume(r.volume);
-    m_hueSlider.SetPos(r.hue);
+        if (media::MediaPlayer* player = screen->Player()) player->SetVolume(volume);
 }
 
-void CControlPanel::LoadBackground()
+void CControlPanel::OnBackgroundLoaded()
 {
-    m_background = skin::LoadTintedBackground(layout::kLayout.background, m_registry.packIndex, m_registry.hue);
-    if (m_background.IsNull()) return;
-    m_registry.controlPanelBackgroundSize = m_background.Dimensions();
-    m_registry.panelColour = m_background.GetPixel(layout::kPanelColourPixel.x, layout::kPanelColourPixel.y);
+    const gfx::Bitmap& background = Background();
+    if (background.IsNull()) return;
+    m_registry.controlPanelBackgroundSize = background.Dimensions();
+    m_registry.panelColour = background.GetPixel(layout::kPanelColourPixel.x, layout::kPanelColourPixel.y);
 }
 
-void CControlPanel::Reskin()
+void CControlPanel::OnReskin()
 {
-    skin::FreeTintedBackgroundBuffer();
-    LoadBackground();
-    // The buttons paint nothing, but their pictures give them their size.
-    for (auto& button : m_buttons) {
-        const gfx::Point at = button->ImagePosition();
-        const resources::ControlLayout* control = resources::FindControl(layout::kLayout, button->Id());
-        if (!control) continue;
-        button->LoadSkinBitmap(control->picture, skin::CSkinButton::kTinted);
-        button->SetPosition(at.x, at.y);
-    }
+    ReloadButtonPictures();
     LoadStatusPicture();
     DrawStatusFrame(m_drawnCounter);
-    m_volumeSlider.CopyBackground(m_background);
-    m_hueSlider.SetPos(m_registry.hue);
-    m_hueSlider.CopyBackground(m_background);
-    Invalidate();
-}
-
-skin::CSkinButton* CControlPanel::Button(int id)
-{
-    for (auto& button : m_buttons)
-        if (button->Id() == id) return button.get();
-    return nullptr;
-}
-
-bool CControlPanel::OnEraseBackground(gfx::Painter& painter)
-{
-    if (m_background.IsNull()) return ui::Window::OnEraseBackground(painter);
-    painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
-                           m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
-    return true;
-}
-
-void CControlPanel::OnCommand(int id, ui::Window&)
-{
-    switch (id) {
-    case layout::kClose:
-        ExitWithConfirmation();
-        break;
-    case layout::kHelp:
-        OpenHelpPage();
-        break;
-    case layout::kMyChannels:
-        HideControlPanel();
-        break;
-    case layout::kStereo:
-        SwitchToAudioSide();
-        break;
-    case layout::kSmallTv:
-        EnterSmallTv();
-        break;
-    case layout::kMinimise:
-        MinimiseOrRestore();
-        break;
-    case layout::kControls:
-        TogglePlayerControls();
-        break;
-    case layout::kPreset1:
-        PlayPreset(1);
-        break;
-    case layout::kPreset2:
-        PlayPreset(2);
-        break;
-    case layout::kPreset3:
-        PlayPreset(3);
-        break;
-    default:
-        break;
-    }
+    HueSlider().SetPos(m_registry.hue);
 }
 
 void CControlPanel::OnPaint(gfx::Painter& painter)
 {
     const gfx::Rect at = StatusRect();
     painter.BitBlt(at.left, at.top, at.Width(), at.Height(), m_statusFrame, 0, 0);
-}
-
-// The sliders store what they hold only when let go; the volume is heard at once.
-void CControlPanel::OnHScroll(ui::Window& from)
-{
-    if (&from == &m_volumeSlider) {
-        m_registry.pendingVolume = m_volumeSlider.GetPos();
-        if (tv::CPlaybackScreen* screen = Screen())
-            if (media::MediaPlayer* player = screen->Player()) player->SetVolume(m_registry.pendingVolume);
-    } else if (&from == &m_hueSlider) {
-        m_registry.pendingHue = m_hueSlider.GetPos();
-    }
 }
 
 void CControlPanel::OnMouseMove(gfx::Point)
@@ -267,11 +176,6 @@ void CControlPanel::OnMouseMove(gfx::Point)
 }
 
 void CControlPanel::OnLButtonDown(gfx::Point) { m_registry.escapePass = false; }
-
-bool CControlPanel::OnSetCursor(ui::Window& over)
-{
-    return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
-}
 
 void CControlPanel::ExitWithConfirmation()
 {
@@ -380,17 +284,15 @@ void CControlPanel::PlayAddress(const std::string& address)
 {
     tv::CPlaybackScreen* screen = Screen();
     if (!screen || !screen->Player()) return;
-    m_registry.tvPacketCount = 0;
     m_statusCounter = 0;
     AnimateMediaStatus();
     if (screen->OpenUrl(address)) m_catalogue.SaveLastChannel(m_currentChannel);
-    m_registry.tvConnecting = true;
+    m_services.heartbeat.ChannelStarted();
 }
 
 void CControlPanel::PlayPreset(int preset)
 {
     if (preset < 1 || preset > kPresetCount) return;
-    m_registry.tvPacketCount = 0;
     ShowPlayerControlsStep();
     const int index = FindByCommandNumber(m_presets[static_cast<std::size_t>(preset - 1)]);
     if (index >= 0) PlayChannel(index);

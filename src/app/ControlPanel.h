@@ -1,15 +1,14 @@
 #pragma once
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "app/AppServices.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Window.h"
-#include "skin/CoolSlider.h"
+#include "skin/ChannelMenuKind.h"
 #include "skin/Registry.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinnedPanel.h"
 #include "tv/Catalogue.h"
 #include "tv/MediaView.h"
 
@@ -28,13 +27,13 @@ namespace app {
 // the whole stack, so the program's mode changes live here: to the audio
 // side, small TV, hiding the strip, minimising and exiting. The keyboard
 // filter reaches the same operations.
-class CControlPanel : public ui::Window {
+class CControlPanel : public skin::CSkinnedPanel {
 public:
     // The grey of the odd bars of the status strip.
     static constexpr gfx::Colour kStatusGrey = gfx::Rgb(120, 120, 120);
     static constexpr int kPresetCount = 3;
 
-    CControlPanel(skin::Registry& registry, const shell::Config& config);
+    CControlPanel(skin::Registry& registry, const shell::Config& config, AppServices services);
     ~CControlPanel() override;
 
     // Asks with the skinned box; OK ends the main window's loop. Ignored while
@@ -82,14 +81,10 @@ public:
     void ShowPlayerControlsStep();
 
     // --- Skin ------------------------------------------------------------
-    // Reloads the background, the buttons' pictures and the status strip at
-    // the current interface hue, samples the panel colour again and gives
-    // the sliders their new backdrop.
-    void Reskin();
-    const gfx::Bitmap& Background() const { return m_background; }
-    skin::CSkinButton* Button(int id);
-    skin::CCoolSlider& VolumeSlider() { return m_volumeSlider; }
-    skin::CCoolSlider& HueSlider() { return m_hueSlider; }
+    // Reskin (the base's) also reloads the buttons' pictures and the status
+    // strip and samples the panel colour again; the hue slider shows the hue.
+    skin::CCoolSlider& VolumeSlider();
+    skin::CCoolSlider& HueSlider();
 
     // --- Media status strip ----------------------------------------------
     // One step: the picture, one more bar every five steps, alternating the
@@ -103,17 +98,17 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    bool OnEraseBackground(gfx::Painter& painter) override;
     void OnPaint(gfx::Painter& painter) override;
-    void OnCommand(int id, ui::Window& from) override;
-    void OnHScroll(ui::Window& from) override;
     void OnMouseMove(gfx::Point p) override;
     void OnLButtonDown(gfx::Point p) override;
-    bool OnSetCursor(ui::Window& over) override;
+    // The exit box is placed by the background's size; the status strip's
+    // bars take the panel colour sampled from it.
+    void OnBackgroundLoaded() override;
+    void OnReskin() override;
 
 private:
-    void LoadBackground();
     void CreateSliders();
+    void SetPlayerVolume(int volume);
     void LoadStatusPicture();
     void DrawStatusFrame(int counter);
     void SetPresetTooltips();
@@ -121,12 +116,8 @@ private:
     int FindByCommandNumber(int commandNumber) const;
     tv::CPlaybackScreen* Screen() const;
 
-    skin::Registry& m_registry;
     const shell::Config& m_config;
-    gfx::Bitmap m_background;
-    std::vector<std::unique_ptr<skin::CSkinButton>> m_buttons;
-    skin::CCoolSlider m_volumeSlider;
-    skin::CCoolSlider m_hueSlider;
+    AppServices m_services;
     // Controls of the channel selector the panel keeps hidden: the group
     // choice and the plain channel list. The channel tree sits beside them.
     ui::Window m_groupCombo;

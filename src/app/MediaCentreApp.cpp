@@ -10,11 +10,17 @@
 #include "app/Message.h"
 #include "app/ProgramCursors.h"
 #include "app/SettingsFiles.h"
+#include "audio/Equalizer.h"
+#include "audio/EqualizerSettings.h"
 #include "audio/StereoControlPanel.h"
+#include "audio/StereoNation.h"
 #include "platform/shell/Paths.h"
 #include "resources/CanvasLayout.h"
+#include "resources/EqualizerLayout.h"
 #include "resources/MessageBoxLayout.h"
 #include "skin/InterfacePack.h"
+#include "tv/MiniControlPanel.h"
+#include "tv/PlaybackScreen.h"
 
 namespace app {
 
@@ -24,11 +30,12 @@ constexpr const char* kConfigFile = "vantoro.conf";
 } // namespace
 
 CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places)
-    : m_places(std::move(places)), m_desktop(presenter, clock), m_registry(std::make_unique<skin::Registry>())
+    : m_places(std::move(places)), m_desktop(presenter, clock), m_registry(std::make_unique<skin::Registry>()),
+      m_hue(m_registry->hue, [this](int hue) { ApplyHue(hue); }),
+      m_volume(kDefaultVolume, [](int volume) { WriteVolume(volume); }),
+      m_equalizerScheme(resources::equalizer::kFirstScheme), m_heartbeat(m_desktop, *m_registry, HeartbeatTargets())
 {
     m_desktop.SetKeyFilter([this](const ui::KeyEvent& key) { return PreTranslateMessage(key); });
-    m_registry->hooks.writeHue = [](int hue) { WriteHue(hue); };
-    m_registry->hooks.writeVolume = [](int volume) { WriteVolume(volume); };
 }
 
 CMediaCentreApp::~CMediaCentreApp()
@@ -146,9 +153,47 @@ void CMediaCentreApp::ShowAlreadyRunning()
 bool CMediaCentreApp::CreateMainWindow()
 {
     if (m_canvas) return false;
-    m_canvas = std::make_unique<CCanvas>(*m_registry, m_config);
+    m_hue.Set(ReadHue(m_registry->hue));
+    m_registry->hue = m_hue.Current();
+    m_volume.Set(ReadVolume());
+    audio::LoadEqualizerScheme(m_equalizerScheme);
+    m_canvas = std::make_unique<CCanvas>(*m_registry, m_config,
+                                         AppServices{.hue = m_hue,
+                                                     .volume = m_volume,
+                                                     .equalizerScheme = m_equalizerScheme,
+                                                     .heartbeat = m_heartbeat});
     const gfx::Size video = resources::canvas::kVideoAreaSize;
-    return m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true});
+    if (!m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true}))
+        return false;
+    m_heartbeat.Start();
+    return true;
+}
+
+// The heartbeat finds the windows it drives through the registry, so it
+// does nothing for one that is not there.
+Heartbeat::Targets CMediaCentreApp::HeartbeatTargets()
+{
+    skin::Registry& r = *m_registry;
+    return {
+        .tvPackets = [&r]() -> std::optional<std::int64_t> {
+            const tv::CPlaybackScreen* screen = r.playbackScreen;
+            if (!screen || !screen->Player()) return std::nullopt;
+            return screen->Player()->ReceivedPackets();
+        },
+        .stepTvStatus =
+            [&r] {
+                if (r.controlPanel) r.controlPanel->AnimateMediaStatus();
+            },
+        .checkAutoHide =
+            [&r](int seconds) {
+                if (r.miniControlPanel) r.miniControlPanel->CheckAutoHide(seconds);
+            },
+        .drawEqualizerFrame =
+            [&r] {
+                if (audio::CEqualizer* equalizer = r.stereoNation ? r.stereoNation->Equalizer() : nullptr)
+                    equalizer->DrawFrame();
+            },
+    };
 }
 
 int CMediaCentreApp::RunMainWindow()
@@ -162,6 +207,7 @@ void CMediaCentreApp::Teardown()
 {
     if (m_tornDown) return;
     m_tornDown = true;
+    m_heartbeat.Stop();
     skin::FreeTintedBackgroundBuffer();
     m_canvas.reset();
     m_registry->packIndex = {};
@@ -231,6 +277,14 @@ bool CMediaCentreApp::FilterCtrlKey(const ui::KeyEvent& key)
 void CMediaCentreApp::ToggleFullScreen()
 {
     if (m_registry->canvas) m_registry->canvas->SetFullScreen(!m_registry->fullScreen);
+}
+
+// A committed hue: every window shows it, and it is saved.
+void CMediaCentreApp::ApplyHue(int hue)
+{
+    m_registry->hue = hue;
+    if (m_canvas) m_canvas->ReskinAll();
+    WriteHue(hue);
 }
 
 void CMediaCentreApp::SwitchSides()

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "app/Heartbeat.h"
 #include "platform/shell/Config.h"
 #include "platform/shell/InstanceLock.h"
 #include "platform/ui/Desktop.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 
 namespace ui {
@@ -22,8 +24,9 @@ class CCanvas;
 // runs the main window until it ends and tears everything down again. Every
 // key press passes through its keyboard filter before any window sees it.
 //
-// It owns the desktop and the registry, so a test builds a whole program on
-// a headless screen and a hand-driven clock and throws it away afterwards.
+// It owns the desktop, the registry, the settings the sliders set and the
+// heartbeat, so a test builds a whole program on a headless screen and a
+// hand-driven clock and throws it away afterwards.
 class CMediaCentreApp {
 public:
     // Where start-up looks; an empty field means the real place.
@@ -68,11 +71,12 @@ public:
     // returns when it is clicked, or by itself after kNoticeTimeoutMs.
     void ShowAlreadyRunning();
     static constexpr int kNoticeTimeoutMs = 10'000;
-    // Builds the main window and with it the whole stack.
+    // Reads the settings the sliders set, then builds the main window and
+    // with it the whole stack, and starts the heartbeat.
     bool CreateMainWindow();
     // Runs the main window until it ends; its result.
     int RunMainWindow();
-    // Frees what start-up loaded and ends the stack, once.
+    // Stops the heartbeat, frees what start-up loaded and ends the stack, once.
     void Teardown();
 
     // The keyboard filter: true when the key was consumed.
@@ -82,17 +86,30 @@ public:
     skin::Registry& Registry() { return *m_registry; }
     const shell::Config& Config() const { return m_config; }
     CCanvas* Canvas() { return m_canvas.get(); }
+    // The settings the sliders set. Committing the hue re-tints every window
+    // and saves it; committing the volume saves it; the equalizer's scheme
+    // is saved on every commit.
+    skin::PendingSetting& Hue() { return m_hue; }
+    skin::PendingSetting& Volume() { return m_volume; }
+    skin::PendingSetting& EqualizerScheme() { return m_equalizerScheme; }
+    app::Heartbeat& Heartbeat() { return m_heartbeat; }
 
 private:
     bool FilterCtrlKey(const ui::KeyEvent& key);
     void ToggleFullScreen();
     void SwitchSides();
     int FailStart(const std::string& error);
+    void ApplyHue(int hue);
+    app::Heartbeat::Targets HeartbeatTargets();
 
     Places m_places;
     ui::Desktop m_desktop;
     std::unique_ptr<skin::Registry> m_registry;
     shell::Config m_config;
+    skin::PendingSetting m_hue;
+    skin::PendingSetting m_volume;
+    skin::PendingSetting m_equalizerScheme;
+    app::Heartbeat m_heartbeat;
     std::optional<shell::InstanceLock> m_lock;
     std::unique_ptr<CCanvas> m_canvas;
     ErrorDialog m_errorDialog;

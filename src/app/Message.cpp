@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "resources/MessageBoxLayout.h"
-#include "resources/SkinColours.h"
-#include "skin/InterfacePack.h"
 #include "skin/Registry.h"
-#include "skin/SkinCursor.h"
 
 namespace app {
 
@@ -20,9 +17,10 @@ constexpr int kAutoCloseTimer = 1;
 
 } // namespace
 
-CMessage::CMessage(skin::Registry& registry)
-    : m_registry(registry), m_ok(registry), m_cancel(registry), m_textStatic(registry)
+CMessage::CMessage(skin::Registry& registry) : CSkinnedPanel(registry, layout::kExitConfirm), m_textStatic(registry)
 {
+    // Without a background the box shows its text.
+    SetBackgroundName({});
 }
 
 CMessage::~CMessage() { Destroy(); }
@@ -50,6 +48,7 @@ int CMessage::DoModal(ui::Desktop& desktop, ui::Window* owner)
 {
     m_centreOn = owner;
     const resources::WindowLayout& form = m_okOnly ? layout::kAlreadyRunning : layout::kExitConfirm;
+    SetLayout(form);
     if (!Create(desktop, {.rect = gfx::Rect::FromSize(0, 0, form.size.cx, form.size.cy),
                           .visible = false,
                           .text = "Vantoro",
@@ -64,9 +63,11 @@ int CMessage::DoModal(ui::Desktop& desktop, ui::Window* owner)
 
 void CMessage::OnCreate()
 {
+    CSkinnedPanel::OnCreate();
+    // Unlike the stack's windows, the box shows the plain arrow over its face.
+    SetClassCursor(ui::CursorId::Arrow);
     ui::Desktop& desktop = *GetDesktop();
-    const resources::WindowLayout& form = m_okOnly ? layout::kAlreadyRunning : layout::kExitConfirm;
-    const resources::ControlLayout* textRow = resources::FindControl(form, layout::kText);
+    const resources::ControlLayout* textRow = resources::FindControl(Layout(), layout::kText);
     m_textStatic.Create(desktop, {.parent = this, .rect = textRow ? textRow->rect : gfx::Rect{}, .id = layout::kText,
                                   .visible = false});
     m_textStatic.SetTitle(true);
@@ -75,15 +76,11 @@ void CMessage::OnCreate()
     m_textStatic.Enable(false);
     // Both buttons exist in every form, so a picture form whose picture is
     // missing still answers clicks where its buttons would be.
-    m_ok.CreateFromLayout(desktop, *this, *resources::FindControl(form, layout::kOk));
-    m_cancel.CreateFromLayout(desktop, *this, *resources::FindControl(form, layout::kCancel));
+    CreateButton(layout::kOk, [this] { EndModal(ui::kIdOk); });
+    CreateButton(layout::kCancel, [this] { EndModal(ui::kIdCancel); });
 
-    if (!m_backgroundName.empty()) {
-        m_background = skin::LoadTintedBackground(m_backgroundName, m_registry.packIndex, m_registry.hue);
-        if (!m_background.IsNull()) {
-            m_backgroundRect = m_background.Bounds();
-            Resize(m_background.Dimensions());
-        }
+    if (!BackgroundName().empty()) {
+        if (!Background().IsNull()) Resize(Background().Dimensions());
         if (m_okOnly)
             CentreOn(m_centreOn);
         else if (m_registry.controlPanel)
@@ -91,8 +88,8 @@ void CMessage::OnCreate()
         else
             CentreOn(m_centreOn);
     } else {
-        m_ok.Hide();
-        m_cancel.Hide();
+        OkButton().Hide();
+        CancelButton().Hide();
         m_textStatic.SetText(WrapText(m_message));
         m_textStatic.Show();
         CentreOn(m_centreOn);
@@ -129,18 +126,13 @@ void CMessage::KeepOnScreen()
     if (x != r.left || y != r.top) SetPosition({x, y});
 }
 
-bool CMessage::OnEraseBackground(gfx::Painter& painter)
-{
-    if (m_background.IsNull()) return false;
-    painter.TransparentBlt(m_backgroundRect.left, m_backgroundRect.top, m_backgroundRect.Width(),
-                           m_backgroundRect.Height(), m_background, 0, 0, m_background.Width(), m_background.Height(),
-                           resources::kSkinKeyColour);
-    return true;
-}
+skin::CSkinButton& CMessage::OkButton() { return *Button(layout::kOk); }
+
+skin::CSkinButton& CMessage::CancelButton() { return *Button(layout::kCancel); }
 
 void CMessage::OnPaint(gfx::Painter& painter)
 {
-    if (!m_backgroundName.empty()) return;
+    if (!BackgroundName().empty()) return;
     painter.FillColumnGradient(ClientRect(), gfx::Rgb(255, 255, 255), m_registry.panelColour);
 }
 
@@ -148,27 +140,10 @@ void CMessage::OnLButtonDown(gfx::Point)
 {
     // The text form shows no buttons either, so a click is its answer too:
     // a box that no click could close would hold every window hostage.
-    if (m_okOnly || m_backgroundName.empty()) EndModal(ui::kIdOk);
+    if (m_okOnly || BackgroundName().empty()) EndModal(ui::kIdOk);
 }
 
-void CMessage::OnMouseMove(gfx::Point)
-{
-    m_ok.SetPushed(false);
-    m_cancel.SetPushed(false);
-}
-
-bool CMessage::OnSetCursor(ui::Window& over)
-{
-    return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
-}
-
-void CMessage::OnCommand(int id, ui::Window&)
-{
-    if (id == layout::kOk)
-        EndModal(ui::kIdOk);
-    else if (id == layout::kCancel)
-        EndModal(ui::kIdCancel);
-}
+void CMessage::OnMouseMove(gfx::Point) { UnpushButtons(); }
 
 void CMessage::OnKeyDown(const ui::KeyEvent& key)
 {

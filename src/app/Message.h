@@ -6,7 +6,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
 #include "skin/ColorStatic.h"
-#include "skin/SkinButton.h"
+#include "skin/SkinnedPanel.h"
 
 namespace skin {
 class Registry;
@@ -24,13 +24,13 @@ namespace app {
 //     app::CMessage box(registry);
 //     box.SetBackground("exitconfirm.bmp");
 //     if (box.DoModal(desktop) == ui::kIdOk) ...
-class CMessage : public ui::Window {
+class CMessage : public skin::CSkinnedPanel {
 public:
     explicit CMessage(skin::Registry& registry);
     ~CMessage() override;
 
     void SetText(std::string text) { m_message = std::move(text); }
-    void SetBackground(std::string name) { m_backgroundName = std::move(name); }
+    void SetBackground(std::string name) { SetBackgroundName(std::move(name)); }
     void SetOkOnly(bool okOnly = true) { m_okOnly = okOnly; }
     // Above every other window, other programs' included, while it is open.
     void SetTopMost(bool topMost = true) { m_topMost = topMost; }
@@ -49,19 +49,16 @@ public:
     static std::string WrapText(std::string_view text);
 
     // For tests and owners: the parts of a running box.
-    skin::CSkinButton& OkButton() { return m_ok; }
-    skin::CSkinButton& CancelButton() { return m_cancel; }
+    skin::CSkinButton& OkButton();
+    skin::CSkinButton& CancelButton();
     skin::CColorStatic& TextStatic() { return m_textStatic; }
-    const gfx::Bitmap& BackgroundPicture() const { return m_background; }
+    const gfx::Bitmap& BackgroundPicture() const { return Background(); }
 
 protected:
     void OnCreate() override;
-    bool OnEraseBackground(gfx::Painter& painter) override;
     void OnPaint(gfx::Painter& painter) override;
     void OnLButtonDown(gfx::Point p) override;
     void OnMouseMove(gfx::Point p) override;
-    bool OnSetCursor(ui::Window& over) override;
-    void OnCommand(int id, ui::Window& from) override;
     void OnKeyDown(const ui::KeyEvent& key) override;
     void OnTimer(int id) override;
 
@@ -70,17 +67,11 @@ private:
     void PlaceAboveControlPanel();
     void KeepOnScreen();
 
-    skin::Registry& m_registry;
-    std::string m_backgroundName;
     std::string m_message;
     bool m_okOnly = false;
     bool m_topMost = false;
     int m_autoCloseMs = 0;
-    skin::CSkinButton m_ok;
-    skin::CSkinButton m_cancel;
     skin::CColorStatic m_textStatic;
-    gfx::Bitmap m_background;
-    gfx::Rect m_backgroundRect{};
     ui::Window* m_centreOn = nullptr;
 };
 

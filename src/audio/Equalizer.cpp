@@ -2,35 +2,29 @@
 
 #include <algorithm>
 
-#include "audio/EqualizerSettings.h"
 #include "platform/gfx/Painter.h"
 #include "resources/EqualizerLayout.h"
 #include "resources/SkinColours.h"
-#include "skin/InterfacePack.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 
 namespace audio {
 
 namespace layout = resources::equalizer;
 
-CEqualizer::CEqualizer(skin::Registry& registry) : m_registry(registry), m_slider(registry) {}
-
-CEqualizer::~CEqualizer()
+CEqualizer::CEqualizer(skin::Registry& registry, skin::PendingSetting& scheme)
+    : CSkinnedPanel(registry, layout::kLayout), m_scheme(scheme)
 {
-    Destroy();
-    if (m_registry.equalizerSlider == &m_slider) {
-        m_registry.equalizerSlider = nullptr;
-        m_registry.hooks.saveEqualizerScheme = nullptr;
-    }
 }
+
+CEqualizer::~CEqualizer() { Destroy(); }
 
 void CEqualizer::OnCreate()
 {
-    SetClassCursor(m_registry.appCursor);
-    SetText("Vantoro");
+    CSkinnedPanel::OnCreate();
     ui::Desktop& desktop = *GetDesktop();
-    LoadBackground();
-    const gfx::Size size = m_background.IsNull() ? layout::kLayout.size : m_background.Dimensions();
+    const gfx::Bitmap& background = Background();
+    const gfx::Size size = background.IsNull() ? layout::kLayout.size : background.Dimensions();
     m_frameBitmap = gfx::Bitmap(size.cx, size.cy, gfx::Rgb(0, 0, 0));
     // The display takes its picture's size wherever its creator put it.
     Resize(size);
@@ -38,90 +32,30 @@ void CEqualizer::OnCreate()
     m_frame.Create(desktop, {.parent = this, .rect = ClientRect(), .id = layout::kFrame});
     m_frame.SetClassCursor(m_registry.appCursor);
 
-    const gfx::Rect sliderRect = resources::FindControl(layout::kLayout, layout::kSchemeSlider)->rect;
-    m_slider.Create(desktop, {.parent = &m_frame, .rect = sliderRect, .id = layout::kSchemeSlider, .owner = this});
-    m_slider.SetStyle(skin::CCoolSlider::kSavedBackground);
-    m_slider.SetRange(layout::kFirstScheme, layout::kLastScheme);
-    m_slider.SetTicFreq(1);
-    m_slider.SetRectangle(sliderRect);
-    m_slider.CopyBackground(m_background);
-    m_registry.equalizerSlider = &m_slider;
-    m_registry.hooks.saveEqualizerScheme = [this] { SaveScheme(); };
+    skin::CCoolSlider& slider = CreateSlider(
+        layout::kSchemeSlider, {.minimum = layout::kFirstScheme, .maximum = layout::kLastScheme}, &m_frame);
+    slider.SetChangeHandler([this](int position) { SchemeMoved(position); });
+    slider.SetReleaseHandler([this](int) { m_scheme.Commit(); });
 
     // A value the slider cannot show is kept as read; the slider shows the
     // nearest end until it is moved.
-    if (const auto scheme = ReadEqualizerScheme()) m_registry.equalizerScheme = *scheme;
-    m_slider.SetPos(m_registry.equalizerScheme);
+    slider.SetPos(m_scheme.Current());
 
-    // The page shows the plain display until the first tick on the audio side.
+    // The page shows the plain display until the first beat on the audio side.
     ComposeFrame(false);
-    SetTimer(layout::kTimerId, layout::kTickMilliseconds);
 }
 
-void CEqualizer::OnDestroy() { KillTimer(layout::kTimerId); }
+void CEqualizer::OnReskin() { ComposeFrame(m_registry.audioSide); }
 
-void CEqualizer::LoadBackground()
+skin::CCoolSlider& CEqualizer::SchemeSlider() { return *Slider(layout::kSchemeSlider); }
+
+void CEqualizer::SchemeMoved(int position)
 {
-    m_background = skin::LoadTintedBackground(layout::kLayout.background, m_registry.packIndex, m_registry.hue);
-}
-
-void CEqualizer::Reskin()
-{
-    LoadBackground();
-    m_slider.CopyBackground(m_background);
-    ComposeFrame(m_registry.audioSide);
-}
-
-void CEqualizer::OnHScroll(ui::Window& from)
-{
-    if (&from != &m_slider) return;
-    // The slider also reports where it stands when let go. A scheme it cannot
-    // show (read from the file) sits at the nearest end, and is only
-    // replaced when the slider really moves away from there.
-    const int position = m_slider.GetPos();
-    if (position != std::clamp(m_registry.equalizerScheme, layout::kFirstScheme, layout::kLastScheme))
-        m_registry.equalizerScheme = position;
-}
-
-void CEqualizer::SaveScheme() const { WriteEqualizerScheme(m_registry.equalizerScheme); }
-
-void CEqualizer::OnTimer(int id)
-{
-    if (id == layout::kTimerId) Tick();
-}
-
-void CEqualizer::Tick()
-{
-    if (m_registry.audioSide) {
-        ComposeFrame(true);
-        WatchRadio();
-    } else {
-        WatchTv();
-    }
-}
-
-void CEqualizer::WatchRadio()
-{
-    skin::Registry& r = m_registry;
-    if (r.hooks.radioReceivedPackets) {
-        if (const auto reading = r.hooks.radioReceivedPackets()) {
-            if (m_radioPackets.Take(*reading, r.radioPacketCount).grewFromData)
-                skin::Registry::Call(r.hooks.drawStatusStrip);
-        }
-    }
-    if (r.radioPlaying) skin::Registry::Call(r.hooks.drawStatusStrip);
-}
-
-void CEqualizer::WatchTv()
-{
-    skin::Registry& r = m_registry;
-    if (r.hooks.tvReceivedPackets) {
-        if (const auto reading = r.hooks.tvReceivedPackets()) {
-            if (m_tvPackets.Take(*reading, r.tvPacketCount).grew) skin::Registry::Call(r.hooks.animateMediaStatus);
-        }
-    }
-    if (r.tvConnecting) skin::Registry::Call(r.hooks.animateMediaStatus);
-    if (r.smallTv && !r.miniPanelHidden && !r.escapePass) skin::Registry::Call(r.hooks.checkAutoHide, kAutoHideSeconds);
+    // A scheme the slider cannot show (read from the file) sits at the
+    // nearest end, and is only replaced when the slider really moves away
+    // from there.
+    if (position != std::clamp(m_scheme.Pending(), layout::kFirstScheme, layout::kLastScheme))
+        m_scheme.Propose(position);
 }
 
 void CEqualizer::ComposeFrame(bool withBars)
@@ -130,10 +64,11 @@ void CEqualizer::ComposeFrame(bool withBars)
     // Keyed pixels of the background show black rather than the bars of the
     // frame before.
     painter.FillRect(m_frameBitmap.Bounds(), gfx::Rgb(0, 0, 0));
-    if (!m_background.IsNull())
-        painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
-                               m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
-    if (withBars) skin::Registry::Call(m_registry.hooks.drawSpectrum, painter);
+    const gfx::Bitmap& background = Background();
+    if (!background.IsNull())
+        painter.TransparentBlt(0, 0, background.Width(), background.Height(), background, 0, 0, background.Width(),
+                               background.Height(), resources::kSkinKeyColour);
+    if (withBars && m_barPainter) m_barPainter(painter);
     m_frame.SetImage(&m_frameBitmap);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/shell/Files.h"
+#include "skin/PendingSetting.h"
 
 namespace audio {
 
@@ -14,5 +15,11 @@ std::optional<int> ReadEqualizerScheme()
 }
 
 bool WriteEqualizerScheme(int scheme) { return shell::WriteTextLines(kEqualizerFile, {std::to_string(scheme)}); }
+
+void LoadEqualizerScheme(skin::PendingSetting& scheme)
+{
+    if (const auto read = ReadEqualizerScheme()) scheme.Set(*read);
+    scheme.SetCommitAction([](int value) { WriteEqualizerScheme(value); }, skin::PendingSetting::CommitWhen::Always);
+}
 
 } // namespace audio

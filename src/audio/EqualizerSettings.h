@@ -1,6 +1,10 @@
 #pragma once
 #include <optional>
 
+namespace skin {
+class PendingSetting;
+}
+
 // "iequalizer.dat": the equalizer's colour scheme, in decimal and a line
 // feed. It is opened by bare name, in the settings folder start-up makes
 // current.
@@ -14,5 +18,11 @@ inline constexpr const char* kEqualizerFile = "iequalizer.dat";
 std::optional<int> ReadEqualizerScheme();
 // Replaces the file atomically; false when it could not be written.
 bool WriteEqualizerScheme(int scheme);
+
+// Makes `scheme` the program's colour scheme setting: the value the file
+// holds (kept as read, even outside 1..11; the setting is left as it is when
+// the file cannot be read), and a commit that writes the file each time the
+// slider is let go, changed or not.
+void LoadEqualizerScheme(skin::PendingSetting& scheme);
 
 } // namespace audio

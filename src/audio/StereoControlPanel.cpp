@@ -1,11 +1,9 @@
 #include "audio/StereoControlPanel.h"
 
 #include "platform/shell/OpenUrl.h"
-#include "resources/SkinColours.h"
 #include "resources/StereoLayout.h"
-#include "skin/InterfacePack.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
-#include "skin/SkinCursor.h"
 #include "tv/SiteAddress.h"
 #include "tv/WideScreen.h"
 
@@ -13,70 +11,39 @@ namespace audio {
 
 namespace layout = resources::stereocontrolpanel;
 
-CStereoControlPanel::CStereoControlPanel(skin::Registry& registry, const shell::Config& config)
-    : m_registry(registry), m_config(config), m_colourSlider(registry)
+CStereoControlPanel::CStereoControlPanel(skin::Registry& registry, const shell::Config& config,
+                                         skin::PendingSetting& hue)
+    : CSkinnedPanel(registry, layout::kLayout), m_config(config), m_hue(hue)
 {
 }
 
 CStereoControlPanel::~CStereoControlPanel()
 {
     Destroy();
-    if (m_registry.stereoHueSlider == &m_colourSlider) m_registry.stereoHueSlider = nullptr;
     if (m_registry.stereoControlPanel == this) m_registry.stereoControlPanel = nullptr;
 }
 
 void CStereoControlPanel::OnCreate()
 {
-    SetClassCursor(m_registry.appCursor);
-    SetText("Vantoro");
+    CSkinnedPanel::OnCreate();
     m_registry.stereoControlPanel = this;
-    LoadBackground();
-    for (const resources::ControlLayout& control : layout::kControls) {
-        if (control.kind != resources::ControlKind::SkinButton) continue;
-        auto button = std::make_unique<skin::CSkinButton>(m_registry);
-        button->CreateFromLayout(*GetDesktop(), *this, control);
-        m_buttons.push_back(std::move(button));
-    }
+    skin::Registry& r = m_registry;
+    CreateButtons({
+        {layout::kClose, [&r] { skin::Registry::Call(r.hooks.exitWithConfirmation); }},
+        {layout::kHelp, [this] { OpenSitePage("kwb5/help.php?source=stereocontrolhelp"); }},
+        {layout::kWebSite, [this] { OpenSitePage("kwb5/website.php?source=stereocontrolhelp"); }},
+        {layout::kTv, [this] { GoToTv(); }},
+        {layout::kMinimise, [&r] { skin::Registry::Call(r.hooks.minimiseOrRestore); }},
+    });
 
-    const gfx::Rect sliderRect = resources::FindControl(layout::kLayout, layout::kColourSlider)->rect;
-    m_colourSlider.Create(*GetDesktop(), {.parent = this, .rect = sliderRect, .id = layout::kColourSlider});
-    m_colourSlider.SetStyle(skin::CCoolSlider::kSavedBackground);
-    m_colourSlider.SetRange(0, 360);
-    m_colourSlider.SetTicFreq(1);
-    m_colourSlider.SetPos(m_registry.hue);
-    m_colourSlider.SetRectangle(sliderRect);
-    m_colourSlider.CopyBackground(m_background);
-    m_registry.stereoHueSlider = &m_colourSlider;
+    skin::CCoolSlider& colour = CreateSlider(layout::kColourSlider, {.minimum = 0, .maximum = 360});
+    colour.SetPos(m_registry.hue);
+    skin::Bind(colour, m_hue);
 }
 
-void CStereoControlPanel::LoadBackground()
-{
-    m_background = skin::LoadTintedBackground(layout::kLayout.background, m_registry.packIndex, m_registry.hue);
-}
+skin::CCoolSlider& CStereoControlPanel::ColourSlider() { return *Slider(layout::kColourSlider); }
 
-void CStereoControlPanel::Reskin()
-{
-    skin::FreeTintedBackgroundBuffer();
-    LoadBackground();
-    m_colourSlider.SetPos(m_registry.hue);
-    m_colourSlider.CopyBackground(m_background);
-    Invalidate();
-}
-
-skin::CSkinButton* CStereoControlPanel::Button(int id)
-{
-    for (auto& button : m_buttons)
-        if (button->Id() == id) return button.get();
-    return nullptr;
-}
-
-bool CStereoControlPanel::OnEraseBackground(gfx::Painter& painter)
-{
-    if (m_background.IsNull()) return ui::Window::OnEraseBackground(painter);
-    painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
-                           m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
-    return true;
-}
+void CStereoControlPanel::OnReskin() { ColourSlider().SetPos(m_registry.hue); }
 
 bool CStereoControlPanel::GoToTv()
 {
@@ -95,44 +62,8 @@ void CStereoControlPanel::OpenSitePage(std::string_view page) const
     shell::OpenUrl(tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), page));
 }
 
-void CStereoControlPanel::OnCommand(int id, ui::Window&)
-{
-    switch (id) {
-    case layout::kClose:
-        skin::Registry::Call(m_registry.hooks.exitWithConfirmation);
-        break;
-    case layout::kHelp:
-        OpenSitePage("kwb5/help.php?source=stereocontrolhelp");
-        break;
-    case layout::kWebSite:
-        OpenSitePage("kwb5/website.php?source=stereocontrolhelp");
-        break;
-    case layout::kTv:
-        GoToTv();
-        break;
-    case layout::kMinimise:
-        skin::Registry::Call(m_registry.hooks.minimiseOrRestore);
-        break;
-    default:
-        break;
-    }
-}
-
-void CStereoControlPanel::OnHScroll(ui::Window& from)
-{
-    if (&from == &m_colourSlider) m_registry.pendingHue = m_colourSlider.GetPos();
-}
-
-void CStereoControlPanel::OnMouseMove(gfx::Point)
-{
-    for (auto& button : m_buttons) button->SetPushed(false);
-}
+void CStereoControlPanel::OnMouseMove(gfx::Point) { UnpushButtons(); }
 
 void CStereoControlPanel::OnLButtonDown(gfx::Point) { m_registry.escapePass = false; }
-
-bool CStereoControlPanel::OnSetCursor(ui::Window& over)
-{
-    return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
-}
 
 } // namespace audio

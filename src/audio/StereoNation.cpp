@@ -8,7 +8,10 @@ namespace audio {
 
 namespace layout = resources::stereoview;
 
-CStereoNation::CStereoNation(skin::Registry& registry) : m_registry(registry) {}
+CStereoNation::CStereoNation(skin::Registry& registry, skin::PendingSetting& equalizerScheme)
+    : m_registry(registry), m_equalizerScheme(equalizerScheme)
+{
+}
 
 CStereoNation::~CStereoNation()
 {
@@ -22,7 +25,7 @@ void CStereoNation::OnCreate()
     SetText("Vantoro");
     m_registry.stereoNation = this;
 
-    m_equalizer = std::make_unique<CEqualizer>(m_registry);
+    m_equalizer = std::make_unique<CEqualizer>(m_registry, m_equalizerScheme);
     m_equalizer->Create(*GetDesktop(), {.parent = this,
                                         .rect = gfx::Rect::FromSize(layout::kEqualizerOrigin.x,
                                                                     layout::kEqualizerOrigin.y, 0, 0)});

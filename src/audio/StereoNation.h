@@ -4,8 +4,9 @@
 #include "platform/ui/Window.h"
 
 namespace skin {
+class PendingSetting;
 class Registry;
-}
+} // namespace skin
 
 namespace audio {
 
@@ -16,7 +17,8 @@ class CEqualizer;
 // strip covers it, which for now is everything below the equalizer.
 class CStereoNation : public ui::Window {
 public:
-    explicit CStereoNation(skin::Registry& registry);
+    // `equalizerScheme` is the setting the equalizer's slider sets.
+    CStereoNation(skin::Registry& registry, skin::PendingSetting& equalizerScheme);
     ~CStereoNation() override;
 
     // After a hue change: every strip reloads its skin, top to bottom.
@@ -31,6 +33,7 @@ protected:
 
 private:
     skin::Registry& m_registry;
+    skin::PendingSetting& m_equalizerScheme;
     std::unique_ptr<CEqualizer> m_equalizer;
 };
 

@@ -35,6 +35,9 @@ inline constexpr std::string_view kDefaultPresetTips[] = {"Preset Channel 1", "P
 inline constexpr std::string_view kChannelListColumn = "Select Channel";
 inline constexpr int kChannelListColumnWidth = 192;
 
+// Item height of the channel menu that resting on the logo opens.
+inline constexpr int kMenuItemHeight = 24;
+
 // Where the panel colour is sampled from the tinted background.
 inline constexpr gfx::Point kPanelColourPixel{50, 5};
 

@@ -7,8 +7,6 @@ namespace resources::equalizer {
 inline constexpr int kFrame = 1019;
 inline constexpr int kSchemeSlider = 1022;
 
-inline constexpr int kTimerId = 10004;
-inline constexpr int kTickMilliseconds = 300;
 inline constexpr int kFirstScheme = 1;
 inline constexpr int kLastScheme = 11;
 

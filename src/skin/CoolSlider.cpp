@@ -120,7 +120,7 @@ gfx::Rect CCoolSlider::ThumbRect() const
 
 void CCoolSlider::OnLButtonDown(gfx::Point p)
 {
-    if (this == m_registry.cdHueSlider) m_registry.hueDragging = true;
+    if (m_onPress) m_onPress();
     SetFocus();
     const gfx::Rect thumb = ThumbRect();
     if (thumb.Contains(p)) {
@@ -152,7 +152,7 @@ void CCoolSlider::OnLButtonUp(gfx::Point)
     m_paging = false;
     KillTimer(kPageRepeatTimer);
     if (wasDragging) Repaint();
-    RunReleaseAction();
+    Released();
     if (wasDragging) Notify(ScrollCode::ThumbPosition);
     if (wasDragging || wasPaging) Notify(ScrollCode::EndTrack);
 }
@@ -207,7 +207,7 @@ void CCoolSlider::OnKeyDown(const ui::KeyEvent& key)
     if (!changed) return;
     // A key press is a whole change, as a release is: apply and save it now,
     // or a value set from the keyboard would never be kept.
-    RunReleaseAction();
+    Released();
     Notify(ScrollCode::EndTrack);
 }
 
@@ -217,6 +217,7 @@ bool CCoolSlider::Step(int position, ScrollCode code)
     if (position == m_pos) return false;
     m_pos = position;
     Repaint();
+    if (m_onChange) m_onChange(m_pos);
     Notify(code);
     return true;
 }
@@ -227,19 +228,9 @@ void CCoolSlider::Notify(ScrollCode code)
     NotifyOwnerScroll(m_vertical);
 }
 
-void CCoolSlider::RunReleaseAction()
+void CCoolSlider::Released()
 {
-    Registry& r = m_registry;
-    if (this == r.tvHueSlider || this == r.stereoHueSlider)
-        r.CommitPendingHue();
-    else if (this == r.tvVolumeSlider)
-        r.CommitPendingVolume();
-    else if (this == r.equalizerSlider)
-        Registry::Call(r.hooks.saveEqualizerScheme);
-    else if (this == r.radioVolumeSlider)
-        Registry::Call(r.hooks.saveRadioSettings);
-    else if (this == r.cdVolumeSlider)
-        Registry::Call(r.hooks.saveCdVolume, m_pos);
+    if (m_onRelease) m_onRelease(m_pos);
 }
 
 void CCoolSlider::Repaint()

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Window.h"
 
@@ -11,16 +13,17 @@ class Registry;
 // position in a range, follows the mouse (thumb drag, a page towards a click
 // on the channel, repeated while held) and the arrow, page, Home and End keys
 // when focused, and tells its owner of every change through OnHScroll (or
-// OnVScroll when vertical). When the user lets go, it runs the release action
-// the registry names for it, so settings are applied and saved once, at the
-// end of a drag.
+// OnVScroll when vertical). The handlers its owner gives it say what a
+// change means: the change handler hears every position the user moves it
+// to, the release handler hears when the user lets go (and after each key),
+// so settings are applied and saved once, at the end of a drag. The slider
+// itself never knows which setting it sets.
 //
 //     m_volume.Create(desktop, {.parent = this, .rect = r, .id = kVolume});
 //     m_volume.SetRange(0, 100);
 //     m_volume.SetStyle(CCoolSlider::kFlat | CCoolSlider::kTicks);
-//     registry.tvVolumeSlider = &m_volume;
-//     ...
-//     void OnHScroll(ui::Window& from) override { registry.pendingVolume = m_volume.GetPos(); }
+//     m_volume.SetChangeHandler([this](int v) { m_player.SetVolume(v); });
+//     m_volume.SetReleaseHandler([this](int v) { WriteVolume(v); });
 class CCoolSlider : public ui::Window {
 public:
     // Style flags.
@@ -56,7 +59,8 @@ public:
     void SetRange(int minimum, int maximum);
     int RangeMin() const { return m_min; }
     int RangeMax() const { return m_max; }
-    // Sets the position (clamped to the range) without telling the owner.
+    // Sets the position (clamped to the range) without telling the owner or
+    // running a handler.
     void SetPos(int position);
     int GetPos() const { return m_pos; }
     // Steps of the keys and channel clicks; at least 1. Until it is set, a
@@ -81,9 +85,15 @@ public:
     bool IsDragging() const { return m_dragging; }
     ScrollCode LastScrollCode() const { return m_lastCode; }
 
-    // What releasing this slider does, by which slider the registry says it
-    // is; owners also call it to save a value they changed themselves.
-    void RunReleaseAction();
+    // Handlers given by the owner; an empty one does nothing.
+    using PositionHandler = std::function<void(int position)>;
+    // Every position the user moves the thumb to (a drag, a page, a key).
+    void SetChangeHandler(PositionHandler handler) { m_onChange = std::move(handler); }
+    // The user let go (with the position where it was let go, changed or
+    // not), or a key changed the position: a whole change, to be kept.
+    void SetReleaseHandler(PositionHandler handler) { m_onRelease = std::move(handler); }
+    // The left button went down on the slider.
+    void SetPressHandler(std::function<void()> handler) { m_onPress = std::move(handler); }
 
 protected:
     bool OnEraseBackground(gfx::Painter&) override { return true; }
@@ -112,6 +122,7 @@ private:
     // Moves to a position and tells the owner when it changed.
     bool Step(int position, ScrollCode code);
     void Notify(ScrollCode code);
+    void Released();
     void PageTowards(int along);
     void Repaint();
 
@@ -139,6 +150,10 @@ private:
     bool m_paging = false;
     int m_pageTarget = 0;
     ScrollCode m_lastCode = ScrollCode::EndTrack;
+
+    PositionHandler m_onChange;
+    PositionHandler m_onRelease;
+    std::function<void()> m_onPress;
 };
 
 } // namespace skin

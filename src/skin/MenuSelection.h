@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/gfx/Geometry.h"
-#include "skin/Registry.h"
+#include "skin/ChannelMenuKind.h"
 
 namespace skin {
 

@@ -1,7 +1,5 @@
 #pragma once
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include "platform/gfx/Geometry.h"
@@ -9,13 +7,9 @@
 #include "platform/ui/WindowRef.h"
 #include "skin/InterfacePack.h"
 
-namespace gfx {
-class Painter;
-}
-
 // The windows the registry points at live in higher layers; only their names
-// are known here, so this header never pulls a window of app, tv, radio,
-// cdplayer or audio into the skin layer.
+// are known here, so this header never pulls a window of app, tv or audio
+// into the skin layer.
 namespace app {
 class CCanvas;
 class CControlCanvas;
@@ -28,12 +22,6 @@ class CMiniControlPanel;
 class CPlaybackScreen;
 class CWideScreen;
 } // namespace tv
-namespace radio {
-class CStation;
-} // namespace radio
-namespace cdplayer {
-class CCDPlayer;
-} // namespace cdplayer
 namespace audio {
 class CStereoControlPanel;
 class CStereoNation;
@@ -41,21 +29,16 @@ class CStereoNation;
 
 namespace skin {
 
-class CCoolSlider;
-class CSkinButton;
-
-// Which list a channel menu shows.
-enum class ChannelMenuKind : int {
-    TvChannels = 0,
-    RadioStations = 1,
-    CdTracks = 4,
-};
-
-// Everything the running program shares between its windows: the window
-// pointers, the mode flags, the colours of the current skin, the pack index
-// and the few operations one window must be able to ask of another that it
-// cannot include. The application object owns exactly one; a test builds a
-// fresh one per case, so no state leaks from one test into the next.
+// What the running program shares between its windows: the pointers to the
+// windows of the stack, the mode flags, the skin's hue and colours, the
+// program's cursors, the pack index, the one tooltip and picture popup up at
+// a time, and the two stack operations (exit, minimise) that windows below
+// the control panel ask of it. Controls have no place here: a slider or a
+// button tells the owner that made it, through the handlers it was given,
+// and the settings the sliders set belong to the application. A window that
+// does not exist yet has no slot until it does. The application object owns
+// exactly one registry; a test builds a fresh one per case, so no state leaks
+// from one test into the next.
 //
 // Windows reach it through the reference they are given at creation. It is a
 // plain bag of fields on purpose: the creators write their pointers, the
@@ -75,8 +58,6 @@ public:
     app::CControlPanel* controlPanel = nullptr;
     audio::CStereoControlPanel* stereoControlPanel = nullptr;
     audio::CStereoNation* stereoNation = nullptr;
-    radio::CStation* station = nullptr;
-    cdplayer::CCDPlayer* cdPlayer = nullptr;
     tv::CLogoControls* titleBar = nullptr;
     tv::CLogoScreen* bottomBar = nullptr;
     tv::CWideScreen* videoScroller = nullptr;
@@ -100,40 +81,20 @@ public:
     bool controlPanelHidden = false;
     bool exitConfirmationOpen = false;
     // While false, Esc is swallowed. Set just before a channel menu pops up so
-    // that Esc can close it; cleared when the menu closes and by any press on
-    // a skin button, the control panel or the CD player.
+    // that Esc can close it; cleared when the menu closes and by a press on a
+    // skin button or on one of the stack's windows.
     bool escapePass = false;
     // The two-page scrollers: -1 idle, else the step of the slide under way.
     int scrollStatus = -1;
-    // True while the CD player's hidden hue slider is held.
-    bool hueDragging = false;
     // Small TV: true once the mini control panel has been put away (by its
     // auto-hide or on entering small TV); the bottom bar brings it back.
     bool miniPanelHidden = false;
 
-    // --- Playback, watched by the 300 ms tick -----------------------------
-    // The players' received-packet counts as the tick last sampled them. A
-    // channel start sets the TV one back to 0.
-    std::int64_t tvPacketCount = 0;
-    std::int64_t radioPacketCount = 0;
-    // Set when a TV channel starts; cleared when its stream settles (ready,
-    // stopped, or buffered with data arriving). While set, the tick animates
-    // the media status strip.
-    bool tvConnecting = false;
-    // The radio window's: set while a station is being started.
-    bool radioPlaying = false;
-    // The equalizer's colour scheme, 1..11 from its slider; a value read from
-    // its file is kept as it is until the slider moves.
-    int equalizerScheme = 1;
-
     // --- Skin --------------------------------------------------------------
-    // Interface hue, 0..360 (360 leaves pictures as drawn), and the value a
-    // hue slider holds while it is dragged; the hue is applied on release.
+    // The interface hue every picture is tinted with, 0..360 (360 leaves
+    // pictures as drawn). The application's hue setting changes it when a
+    // hue slider is let go.
     int hue = 360;
-    int pendingHue = 360;
-    // TV volume as stored in its settings file, and the slider's value.
-    int volume = 0;
-    int pendingVolume = 0;
     // Sampled from the control panel background on every re-skin; the
     // message box and the status strips use it.
     gfx::Colour panelColour = gfx::Rgb(192, 192, 192);
@@ -149,25 +110,12 @@ public:
     ui::CursorId grabCursor = ui::CursorId::Arrow;
     ui::CursorId appCursor = ui::CursorId::Arrow;
 
-    // --- Skin controls ---------------------------------------------------
+    // --- Popups, one of each up at a time ---------------------------------
     // The button whose tooltip was shown last. A reference that forgets a
     // destroyed button, so a stale tooltip owner can never be touched.
     ui::WindowRef currentTooltipButton;
     // The picture popup shown last; its display timer forgets it.
     ui::WindowRef currentPicturePopup;
-    // The four buttons whose hover pops up a channel menu.
-    CSkinButton* radioMenuButton = nullptr;     // radio window
-    CSkinButton* tvLogoButton = nullptr;        // TV control panel
-    CSkinButton* cdTracksButton = nullptr;      // CD player
-    CSkinButton* miniMenuButton = nullptr;      // mini control panel
-    // Sliders with a release action, announced by their owners.
-    CCoolSlider* tvHueSlider = nullptr;
-    CCoolSlider* stereoHueSlider = nullptr;
-    CCoolSlider* tvVolumeSlider = nullptr;
-    CCoolSlider* equalizerSlider = nullptr;
-    CCoolSlider* radioVolumeSlider = nullptr;
-    CCoolSlider* cdVolumeSlider = nullptr;
-    CCoolSlider* cdHueSlider = nullptr;
 
     // --- Hooks: operations that belong to higher layers -------------------
     // Filled by their owners when those are created; an empty hook means the
@@ -175,34 +123,6 @@ public:
     struct Hooks {
         std::function<void()> exitWithConfirmation;
         std::function<void()> minimiseOrRestore;
-        // Pops up the channel menu of a kind at the cursor, items of this height.
-        std::function<void(ChannelMenuKind kind, int itemHeight)> showChannelMenu;
-        // The control panel's step that shows the player controls and sets
-        // the controls button's tooltip to "Hide Player Controls".
-        std::function<void()> playerControlsStep;
-        // Re-skins every window that follows the interface hue.
-        std::function<void()> reSkinAll;
-        // Settings writers of the application layer.
-        std::function<void(int hue)> writeHue;
-        std::function<void(int volume)> writeVolume;
-        // Release actions owned by the windows of their sliders.
-        std::function<void()> saveEqualizerScheme;
-        std::function<void()> saveRadioSettings;
-        std::function<void(int position)> saveCdVolume;
-        // The TV control panel: one step of the media status strip.
-        std::function<void()> animateMediaStatus;
-        // The TV player's received-packet count now; nothing while there is
-        // no player.
-        std::function<std::optional<std::int64_t>()> tvReceivedPackets;
-        // The radio player's, once the radio window has one.
-        std::function<std::optional<std::int64_t>()> radioReceivedPackets;
-        // The mini control panel hides itself when the pointer has been away
-        // from it this many seconds.
-        std::function<void(int seconds)> checkAutoHide;
-        // The radio window's: one step of its status strip, and the level
-        // bars painted into the equalizer's frame.
-        std::function<void()> drawStatusStrip;
-        std::function<void(gfx::Painter& frame)> drawSpectrum;
     } hooks;
 
     // Runs a hook if its owner has installed it.
@@ -211,13 +131,6 @@ public:
     {
         if (hook) hook(std::forward<Args>(args)...);
     }
-
-    // The hue sliders' release: a changed pending hue becomes the interface
-    // hue, every tinted window re-skins, and the hue is saved. Returns
-    // whether anything changed.
-    bool CommitPendingHue();
-    // The TV volume slider's release: a changed volume is stored and saved.
-    bool CommitPendingVolume();
 };
 
 } // namespace skin

@@ -67,36 +67,31 @@ void CSkinButton::OnLButtonDown(gfx::Point p)
 
 bool CSkinButton::OnSetCursor(ui::Window& over)
 {
-    if (&over == this && RunChannelMenuHook()) return true;
+    if (&over == this && OpenHoverMenu()) return true;
     return ui::Button::OnSetCursor(over);
 }
 
-bool CSkinButton::RunChannelMenuHook()
+bool CSkinButton::OpenHoverMenu()
 {
     // Once a menu has popped up, resting on a menu button opens no other
     // until a press or the menu's closing clears the escape pass.
-    Registry& r = m_registry;
-    if (r.escapePass) return false;
-    struct MenuButton {
-        CSkinButton* button;
-        bool playerControlsFirst;
-        ChannelMenuKind kind;
-        int itemHeight;
-    };
-    const MenuButton menuButtons[] = {
-        {r.radioMenuButton, false, ChannelMenuKind::RadioStations, 24},
-        {r.tvLogoButton, true, ChannelMenuKind::TvChannels, 24},
-        {r.cdTracksButton, false, ChannelMenuKind::CdTracks, 24},
-        {r.miniMenuButton, true, ChannelMenuKind::TvChannels, 14},
-    };
-    for (const MenuButton& m : menuButtons) {
-        if (m.button != this) continue;
-        r.escapePass = true;
-        if (m.playerControlsFirst) Registry::Call(r.hooks.playerControlsStep);
-        Registry::Call(r.hooks.showChannelMenu, m.kind, m.itemHeight);
-        return true;
+    if (!m_openMenu || m_registry.escapePass) return false;
+    m_registry.escapePass = true;
+    // The menu runs its own loop, in which the owner may give us another
+    // handler; the one running stays alive until it returns.
+    const std::function<void()> open = m_openMenu;
+    open();
+    return true;
+}
+
+void CSkinButton::OnClicked()
+{
+    if (!m_onClick) {
+        ui::Button::OnClicked();
+        return;
     }
-    return false;
+    const std::function<void()> onClick = m_onClick;
+    onClick();
 }
 
 void CSkinButton::OnDestroy()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,17 +13,19 @@ class Registry;
 
 // The push button of every skinned window: an invisible hot area sized from
 // a pack picture and laid over the button's art in its owner's background.
-// It paints nothing; it adds a tooltip, a hover flag, the click command to
-// its owner (on release over the button) and, for the four buttons the
-// registry names, the channel menu that opens when the pointer rests on it.
+// It paints nothing; it adds a tooltip, a hover flag, the click (on release
+// over the button) and, when its owner gives it one, a menu that opens when
+// the pointer rests on it.
 //
-// An owner creates it, loads its picture, places it and gives it a tooltip:
+// An owner creates it, loads its picture, places it, gives it a tooltip and
+// says what a click does:
 //     m_play.Create(desktop, {.parent = this, .id = kPlay});
 //     m_play.LoadSkinBitmap("play.bmp", 1);
 //     m_play.SetPosition(12, 40);
 //     m_play.SetTooltipText("Play");
-// (CreateFromLayout does all four from a layout table row), and answers the
-// set-cursor question with HandleSkinSetCursor (SkinCursor.h).
+//     m_play.SetClickHandler([this] { Play(); });
+// (CreateFromLayout does the first four from a layout table row), and
+// answers the set-cursor question with HandleSkinSetCursor (SkinCursor.h).
 class CSkinButton : public ui::Button {
 public:
     // How LoadSkinBitmap reads its picture.
@@ -65,6 +68,15 @@ public:
     void SetHover(bool hover) { m_hover = hover; }
     bool IsHover() const { return m_hover; }
 
+    // What a click does. Without a handler the click goes to the owner's
+    // OnCommand with the button's id.
+    void SetClickHandler(std::function<void()> onClick) { m_onClick = std::move(onClick); }
+    // What resting the pointer on the button opens: a menu, which runs its
+    // own loop. The registry's escape pass is set first, so Esc can close
+    // it; while the pass is set (a menu is open, or was and no press has
+    // come since) resting opens nothing.
+    void SetHoverMenu(std::function<void()> open) { m_openMenu = std::move(open); }
+
 protected:
     bool OnEraseBackground(gfx::Painter&) override { return true; }
     void OnMouseMove(gfx::Point p) override;
@@ -72,9 +84,10 @@ protected:
     void OnLButtonDown(gfx::Point p) override;
     bool OnSetCursor(ui::Window& over) override;
     void OnDestroy() override;
+    void OnClicked() override;
 
 private:
-    bool RunChannelMenuHook();
+    bool OpenHoverMenu();
 
     Registry& m_registry;
     gfx::Size m_imageSize{};
@@ -82,6 +95,8 @@ private:
     bool m_hover = false;
     CPopupText m_tooltip;
     std::string m_tooltipText;
+    std::function<void()> m_onClick;
+    std::function<void()> m_openMenu;
 };
 
 } // namespace skin

@@ -2,10 +2,7 @@
 
 #include "platform/ui/Desktop.h"
 #include "resources/CanvasLayout.h"
-#include "resources/SkinColours.h"
-#include "skin/InterfacePack.h"
 #include "skin/Registry.h"
-#include "skin/SkinCursor.h"
 #include "tv/LogoScreen.h"
 #include "tv/MiniControlPanel.h"
 
@@ -14,8 +11,9 @@ namespace tv {
 namespace layout = resources::titlebar;
 
 CLogoControls::CLogoControls(skin::Registry& registry, ui::Window& canvas)
-    : m_registry(registry), m_canvas(canvas), m_close(registry), m_minimise(registry)
+    : CSkinnedPanel(registry, layout::kLayout), m_canvas(canvas)
 {
+    SetAlpha(kDefaultAlpha);
 }
 
 CLogoControls::~CLogoControls()
@@ -26,41 +24,18 @@ CLogoControls::~CLogoControls()
 
 void CLogoControls::OnCreate()
 {
-    SetClassCursor(m_registry.appCursor);
-    SetText("Vantoro");
-    ui::Window::SetAlpha(m_alphaValue);
-    LoadBackground();
-    for (const resources::ControlLayout& control : layout::kControls) {
-        skin::CSkinButton& button = control.id == layout::kClose ? m_close : m_minimise;
-        button.CreateFromLayout(*GetDesktop(), *this, control);
-    }
+    CSkinnedPanel::OnCreate();
+    CreateButtons();
 }
 
-void CLogoControls::SetAlpha(std::uint8_t alpha)
+void CLogoControls::OnBackgroundLoaded()
 {
-    m_alphaValue = alpha;
-    if (IsCreated()) ui::Window::SetAlpha(alpha);
+    if (!Background().IsNull()) m_registry.titleBarSize = Background().Dimensions();
 }
 
-void CLogoControls::LoadBackground()
-{
-    m_background = skin::LoadTintedBackground(m_imageName, m_registry.packIndex, m_registry.hue);
-    if (!m_background.IsNull()) m_registry.titleBarSize = m_background.Dimensions();
-}
+skin::CSkinButton& CLogoControls::CloseButton() { return *Button(layout::kClose); }
 
-void CLogoControls::Reskin()
-{
-    LoadBackground();
-    Invalidate();
-}
-
-bool CLogoControls::OnEraseBackground(gfx::Painter& painter)
-{
-    if (m_background.IsNull()) return ui::Window::OnEraseBackground(painter);
-    painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
-                           m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
-    return true;
-}
+skin::CSkinButton& CLogoControls::MinimiseButton() { return *Button(layout::kMinimise); }
 
 // Both buttons stand for the control panel's own operations, which do not
 // exist before the panel does (their hooks are empty until then).
@@ -81,11 +56,7 @@ void CLogoControls::OnLButtonDown(gfx::Point)
     m_registry.escapePass = false;
 }
 
-void CLogoControls::OnMouseMove(gfx::Point)
-{
-    m_close.SetPushed(false);
-    m_minimise.SetPushed(false);
-}
+void CLogoControls::OnMouseMove(gfx::Point) { UnpushButtons(); }
 
 void CLogoControls::OnMoving(gfx::Rect& proposed)
 {
@@ -116,11 +87,6 @@ void CLogoControls::SaveSmallTvRect()
     const gfx::Rect rect = *m_unsavedSmallTvRect;
     m_unsavedSmallTvRect.reset();
     if (m_writeSmallTvRect) m_writeSmallTvRect(rect);
-}
-
-bool CLogoControls::OnSetCursor(ui::Window& over)
-{
-    return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
 }
 
 } // namespace tv

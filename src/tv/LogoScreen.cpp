@@ -1,16 +1,16 @@
 #include "tv/LogoScreen.h"
 
 #include "platform/ui/Desktop.h"
-#include "resources/SkinColours.h"
-#include "skin/InterfacePack.h"
+#include "resources/CanvasLayout.h"
 #include "skin/Registry.h"
 #include "tv/MiniControlPanel.h"
 
 namespace tv {
 
 CLogoScreen::CLogoScreen(skin::Registry& registry, ui::Window& controlStrip)
-    : m_registry(registry), m_controlStrip(controlStrip)
+    : CSkinnedPanel(registry, resources::bottombar::kLayout), m_controlStrip(controlStrip)
 {
+    SetAlpha(kDefaultAlpha);
 }
 
 CLogoScreen::~CLogoScreen()
@@ -19,38 +19,9 @@ CLogoScreen::~CLogoScreen()
     if (m_registry.bottomBar == this) m_registry.bottomBar = nullptr;
 }
 
-void CLogoScreen::OnCreate()
+void CLogoScreen::OnBackgroundLoaded()
 {
-    SetClassCursor(m_registry.appCursor);
-    SetText("Vantoro");
-    ui::Window::SetAlpha(m_alphaValue);
-    LoadBackground();
-}
-
-void CLogoScreen::SetAlpha(std::uint8_t alpha)
-{
-    m_alphaValue = alpha;
-    if (IsCreated()) ui::Window::SetAlpha(alpha);
-}
-
-void CLogoScreen::LoadBackground()
-{
-    m_background = skin::LoadTintedBackground(m_imageName, m_registry.packIndex, m_registry.hue);
-    if (!m_background.IsNull()) m_registry.bottomBarSize = m_background.Dimensions();
-}
-
-void CLogoScreen::Reskin()
-{
-    LoadBackground();
-    Invalidate();
-}
-
-bool CLogoScreen::OnEraseBackground(gfx::Painter& painter)
-{
-    if (m_background.IsNull()) return ui::Window::OnEraseBackground(painter);
-    painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
-                           m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
-    return true;
+    if (!Background().IsNull()) m_registry.bottomBarSize = Background().Dimensions();
 }
 
 // Not in small TV: there the strip stays away until the full layout is back,

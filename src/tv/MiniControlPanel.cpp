@@ -1,14 +1,9 @@
 #include "tv/MiniControlPanel.h"
 
-#include <iterator>
-
 #include "platform/ui/Desktop.h"
 #include "resources/CanvasLayout.h"
 #include "resources/MiniControlPanelLayout.h"
-#include "resources/SkinColours.h"
-#include "skin/InterfacePack.h"
 #include "skin/Registry.h"
-#include "skin/SkinCursor.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
 #include "tv/PlaybackScreen.h"
@@ -18,19 +13,15 @@ namespace tv {
 namespace layout = resources::minicontrolpanel;
 namespace stack = resources::canvas;
 
-CMiniControlPanel::CMiniControlPanel(skin::Registry& registry, Stack stack) : m_registry(registry), m_stack(std::move(stack))
+CMiniControlPanel::CMiniControlPanel(skin::Registry& registry, Stack stack)
+    : CSkinnedPanel(registry, layout::kLayout), m_stack(std::move(stack))
 {
 }
 
 CMiniControlPanel::~CMiniControlPanel()
 {
     Destroy();
-    if (m_registry.miniControlPanel == this) {
-        m_registry.miniControlPanel = nullptr;
-        m_registry.hooks.checkAutoHide = nullptr;
-    }
-    for (auto& button : m_buttons)
-        if (button && m_registry.miniMenuButton == button.get()) m_registry.miniMenuButton = nullptr;
+    if (m_registry.miniControlPanel == this) m_registry.miniControlPanel = nullptr;
 }
 
 bool CMiniControlPanel::Create(ui::Desktop& desktop, ui::Window* owner)
@@ -46,66 +37,26 @@ ui::Millis CMiniControlPanel::Now() const { return GetDesktop() ? GetDesktop()->
 
 void CMiniControlPanel::OnCreate()
 {
-    SetClassCursor(m_registry.appCursor);
-    SetText("Vantoro");
-    m_background = skin::LoadTintedBackground(layout::kLayout.background, m_registry.packIndex, m_registry.hue);
-    if (!m_background.IsNull()) Resize(m_background.Dimensions());
-    for (std::size_t i = 0; i < m_buttons.size() && i < std::size(layout::kControls); ++i) {
-        m_buttons[i] = std::make_unique<skin::CSkinButton>(m_registry);
-        m_buttons[i]->CreateFromLayout(*GetDesktop(), *this, layout::kControls[i]);
-    }
+    CSkinnedPanel::OnCreate();
+    if (!Background().IsNull()) Resize(Background().Dimensions());
+    // The channels button works by resting on it, not by a click.
+    CreateButtons({
+        {layout::kControlsOnOff,
+         [this] {
+             if (m_stack.togglePlayerControls) m_stack.togglePlayerControls();
+         }},
+        {layout::kBackToFullScreen, [this] { BackToFullScreen(); }},
+    });
+    if (skin::CSkinButton* channels = Button(layout::kChannels))
+        channels->SetHoverMenu([this] {
+            if (m_stack.showPlayerControls) m_stack.showPlayerControls();
+            if (m_stack.showChannelMenu) m_stack.showChannelMenu(skin::ChannelMenuKind::TvChannels, layout::kMenuItemHeight);
+        });
     m_registry.miniControlPanel = this;
-    m_registry.miniMenuButton = Button(layout::kChannels);
-    m_registry.hooks.checkAutoHide = [this](int seconds) { CheckAutoHide(seconds); };
     m_lastHover = Now();
 }
 
-void CMiniControlPanel::Reskin()
-{
-    m_background = skin::LoadTintedBackground(layout::kLayout.background, m_registry.packIndex, m_registry.hue);
-    Invalidate();
-}
-
-skin::CSkinButton* CMiniControlPanel::Button(int id)
-{
-    for (auto& button : m_buttons)
-        if (button && button->Id() == id) return button.get();
-    return nullptr;
-}
-
-bool CMiniControlPanel::OnEraseBackground(gfx::Painter& painter)
-{
-    if (m_background.IsNull()) return ui::Window::OnEraseBackground(painter);
-    painter.TransparentBlt(0, 0, m_background.Width(), m_background.Height(), m_background, 0, 0,
-                           m_background.Width(), m_background.Height(), resources::kSkinKeyColour);
-    return true;
-}
-
-void CMiniControlPanel::OnCommand(int id, ui::Window&)
-{
-    switch (id) {
-    case layout::kControlsOnOff:
-        if (m_stack.togglePlayerControls) m_stack.togglePlayerControls();
-        break;
-    case layout::kBackToFullScreen:
-        BackToFullScreen();
-        break;
-    default:
-        // The channels button works by resting on it, not by a click.
-        break;
-    }
-}
-
-void CMiniControlPanel::OnMouseMove(gfx::Point)
-{
-    for (auto& button : m_buttons)
-        if (button) button->SetPushed(false);
-}
-
-bool CMiniControlPanel::OnSetCursor(ui::Window& over)
-{
-    return skin::HandleSkinSetCursor(over, m_registry) || ui::Window::OnSetCursor(over);
-}
+void CMiniControlPanel::OnMouseMove(gfx::Point) { UnpushButtons(); }
 
 // Whoever shows the panel (the bottom bar, a restore of the minimised stack)
 // gives it its full time before it hides again, not what was left of it.

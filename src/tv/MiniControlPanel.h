@@ -1,12 +1,9 @@
 #pragma once
-#include <array>
 #include <functional>
-#include <memory>
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/ui/Clock.h"
-#include "platform/ui/Window.h"
-#include "skin/SkinButton.h"
+#include "skin/ChannelMenuKind.h"
+#include "skin/SkinnedPanel.h"
 
 namespace skin {
 class Registry;
@@ -22,11 +19,11 @@ namespace tv {
 // The canvas makes it the first time small TV is entered, hidden:
 //     m_miniPanel = std::make_unique<tv::CMiniControlPanel>(registry, tv::CMiniControlPanel::Stack{
 //         .canvas = this, .videoHolder = &m_videoHolder, .controlCanvas = m_controlCanvas.get(),
-//         .togglePlayerControls = [&registry] { ... the control panel's toggle ... }});
+//         .togglePlayerControls = [&registry] { ... the control panel's toggle ... }, ...});
 //     m_miniPanel->Create(desktop, this);
-// It publishes itself, its channels button and the auto-hide check in the
-// registry. The title bar, bottom bar and playback screen it finds there.
-class CMiniControlPanel : public ui::Window {
+// It publishes itself in the registry, where the heartbeat finds it for the
+// auto-hide check. The title bar, bottom bar and playback screen it finds there.
+class CMiniControlPanel : public skin::CSkinnedPanel {
 public:
     // The windows of the application layer the panel puts back in place.
     struct Stack {
@@ -34,6 +31,10 @@ public:
         ui::Window* videoHolder = nullptr;
         ui::Window* controlCanvas = nullptr;
         std::function<void()> togglePlayerControls;
+        // Resting on the channels button: the player's controls, then the
+        // channel menu of this kind at the cursor, entries this high.
+        std::function<void()> showPlayerControls;
+        std::function<void(skin::ChannelMenuKind kind, int itemHeight)> showChannelMenu;
     };
 
     CMiniControlPanel(skin::Registry& registry, Stack stack);
@@ -42,7 +43,7 @@ public:
     // Makes the panel as a hidden top-level window owned by `owner` (the canvas).
     bool Create(ui::Desktop& desktop, ui::Window* owner);
 
-    // The 300 ms tick's question, while small TV shows the panel: with the
+    // The heartbeat's question, while small TV shows the panel: with the
     // pointer on the panel or one of its buttons the panel stays and the
     // time starts again; once the pointer has been away `seconds` whole
     // seconds, the panel hides. Does nothing while the panel is hidden.
@@ -59,26 +60,16 @@ public:
     void BackToFullScreen();
 
     int IdleSeconds() const { return m_idleSeconds; }
-    skin::CSkinButton* Button(int id);
-    const gfx::Bitmap& Background() const { return m_background; }
-    // Reloads the background and the buttons at the current interface hue.
-    void Reskin();
 
 protected:
     void OnCreate() override;
-    bool OnEraseBackground(gfx::Painter& painter) override;
-    void OnCommand(int id, ui::Window& from) override;
     void OnMouseMove(gfx::Point p) override;
-    bool OnSetCursor(ui::Window& over) override;
     void OnShow(bool shown) override;
 
 private:
     ui::Millis Now() const;
 
-    skin::Registry& m_registry;
     Stack m_stack;
-    gfx::Bitmap m_background;
-    std::array<std::unique_ptr<skin::CSkinButton>, 3> m_buttons;
     ui::Millis m_lastHover = 0;
     int m_idleSeconds = 0;
 };

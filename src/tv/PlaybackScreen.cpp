@@ -63,19 +63,11 @@ void CPlaybackScreen::CreatePlayer()
     m_player->SetPlayStateHandler([this](media::MediaPlayer::PlayState state) { OnPlayState(state); });
     m_player->SetBufferingHandler([this](bool start) { OnBuffering(start); });
     m_player->SetFrameHandler([this] { OnFrame(); });
-    m_registry.hooks.tvReceivedPackets = [this]() -> std::optional<std::int64_t> {
-        if (!m_player) return std::nullopt;
-        return m_player->ReceivedPackets();
-    };
 }
 
 // The engine goes before the window: no frame or event may arrive for a
 // page that is being torn down.
-void CPlaybackScreen::OnDestroy()
-{
-    m_registry.hooks.tvReceivedPackets = nullptr;
-    m_player.reset();
-}
+void CPlaybackScreen::OnDestroy() { m_player.reset(); }
 
 bool CPlaybackScreen::OpenUrl(const std::string& address)
 {
@@ -155,8 +147,7 @@ void CPlaybackScreen::OnPlayState(media::MediaPlayer::PlayState state)
 {
     using State = media::MediaPlayer::PlayState;
     if (state != State::Stopped && state != State::Ready) return;
-    m_registry.tvConnecting = false;
-    skin::Registry::Call(m_registry.hooks.animateMediaStatus);
+    if (m_onSettled) m_onSettled(true);
 }
 
 // The end of buffering means the stream plays, but only once data has
@@ -169,7 +160,6 @@ void CPlaybackScreen::OnBuffering(bool start)
         KillTimer(kSettleTimer);
         return;
     }
-    if (m_registry.radioPacketCount > 0) m_registry.radioPlaying = false;
     if (!SettleIfDataArrived()) SetTimer(kSettleTimer, kSettleCheckMs);
 }
 
@@ -177,7 +167,7 @@ bool CPlaybackScreen::SettleIfDataArrived()
 {
     if (PacketsSinceOpen() <= 0) return false;
     KillTimer(kSettleTimer);
-    m_registry.tvConnecting = false;
+    if (m_onSettled) m_onSettled(false);
     HidePlayerControls();
     return true;
 }

@@ -21,8 +21,8 @@ namespace tv {
 // The page of the video area where TV plays. It hosts the TV's media player
 // for the life of the program: the picture is drawn into the host area of
 // the page, the transport bar (ui mode "full") follows our mouse, and the
-// player's two events keep the TV connecting flag and the status strip up
-// to date. Outside the host area the page is black.
+// player's two events tell the page's owner when the stream settles. Outside
+// the host area the page is black.
 class CPlaybackScreen : public ui::Window {
 public:
     // Where the picture goes, in the page's client coordinates.
@@ -65,6 +65,9 @@ public:
     // Told whenever the controls are shown (true) or hidden (false), so the
     // toggle that offers the opposite can say so.
     void SetControlsHandler(std::function<void(bool shown)> handler) { m_onControls = std::move(handler); }
+    // Told when the stream settles: the player stopped or is ready (`atRest`),
+    // or a playing stream was seen to deliver data.
+    void SetSettledHandler(std::function<void(bool atRest)> handler) { m_onSettled = std::move(handler); }
     // The player's ui mode, "full" or "none" (empty without a player).
     std::string UiMode() const;
 
@@ -107,6 +110,7 @@ private:
     gfx::Bitmap m_scratch;
     std::int64_t m_packetsAtOpen = 0;
     std::function<void(bool)> m_onControls;
+    std::function<void(bool)> m_onSettled;
 };
 
 } // namespace tv

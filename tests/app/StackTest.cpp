@@ -4,6 +4,7 @@
 
 #include "StackBench.h"
 #include "app/SettingsFiles.h"
+#include "audio/EqualizerSettings.h"
 #include "tv/MiniControlPanel.h"
 
 using namespace apptest;
@@ -85,9 +86,15 @@ TEST(Stack, StartUpReadsTheHueFromTheSettingsFolder)
 {
     StackBench b;
     ASSERT_TRUE(app::WriteHue(200));
+    // The other settings a slider sets are read at the same time.
+    ASSERT_TRUE(app::WriteVolume(30));
+    ASSERT_TRUE(audio::WriteEqualizerScheme(7));
     b.Start();
+    EXPECT_EQ(b.program.Volume().Current(), 30);
+    EXPECT_EQ(b.program.EqualizerScheme().Current(), 7);
     EXPECT_EQ(b.Reg().hue, 200);
-    EXPECT_EQ(b.Reg().pendingHue, 200);
+    EXPECT_EQ(b.program.Hue().Current(), 200);
+    EXPECT_EQ(b.program.Hue().Pending(), 200);
     // Re-coloured: the title bar no longer shows its colour as stored.
     EXPECT_NE(b.TitleBar().Background().GetPixel(3, 3), kTitleColour);
 }
@@ -96,8 +103,8 @@ TEST(Stack, AHueChangeReTintsEveryBackgroundAndIsSaved)
 {
     StackBench b;
     b.Start();
-    b.Reg().pendingHue = 200;
-    ASSERT_TRUE(b.Reg().CommitPendingHue());
+    b.program.Hue().Propose(200);
+    ASSERT_TRUE(b.program.Hue().Commit());
     EXPECT_EQ(app::ReadHue(), 200);
     EXPECT_NE(b.TitleBar().Background().GetPixel(3, 3), kTitleColour);
     EXPECT_NE(b.BottomBar().Background().GetPixel(3, 3), kBottomColour);
@@ -243,8 +250,10 @@ TEST(Stack, TeardownLeavesNoWindowAndNoPointer)
     StackBench b;
     b.Start();
     EXPECT_GE(b.screen.SurfaceCount(), 4u);
+    EXPECT_TRUE(b.program.Heartbeat().IsRunning());
     b.program.Teardown();
     EXPECT_EQ(b.screen.SurfaceCount(), 0u);
+    EXPECT_FALSE(b.program.Heartbeat().IsRunning()) << "no beat for a stack that is gone";
     const skin::Registry& r = b.Reg();
     EXPECT_EQ(r.canvas, nullptr);
     EXPECT_EQ(r.titleBar, nullptr);

@@ -54,7 +54,6 @@ TEST(StereoPanel, TheColourSliderProposesWhileHeldAndAppliesEverywhereWhenLetGo)
     skin::CCoolSlider& colour = b.StereoPanel().ColourSlider();
     skin::CCoolSlider& tvHue = b.Panel().HueSlider();
     ASSERT_EQ(colour.GetPos(), 360);
-    ASSERT_EQ(b.Reg().stereoHueSlider, &colour);
 
     const gfx::Point from = ThumbOnScreen(colour);
     b.screen.MouseMove(from);
@@ -63,7 +62,8 @@ TEST(StereoPanel, TheColourSliderProposesWhileHeldAndAppliesEverywhereWhenLetGo)
     b.program.Desktop().Pump();
     const int chosen = colour.GetPos();
     ASSERT_LT(chosen, 300);
-    EXPECT_EQ(b.Reg().pendingHue, chosen);
+    EXPECT_EQ(b.program.Hue().Pending(), chosen);
+    EXPECT_EQ(b.program.Hue().Current(), 360);
     EXPECT_EQ(b.Reg().hue, 360) << "nothing is applied while the slider is held";
     EXPECT_EQ(tvHue.GetPos(), 360);
     EXPECT_EQ(b.StereoPanel().Background().GetPixel(3, 3), kStereoPanelColour);
@@ -101,8 +101,8 @@ TEST(StereoPanel, TheColourSliderProposesWhileHeldAndAppliesEverywhereWhenLetGo)
     EXPECT_EQ(b.ScreenPixel({panel.left + 300, panel.top + 130}), stereoBackground.GetPixel(300, 130));
 
     // The other way round: a hue applied from the TV side moves this slider.
-    b.Reg().pendingHue = 90;
-    ASSERT_TRUE(b.Reg().CommitPendingHue());
+    b.program.Hue().Propose(90);
+    ASSERT_TRUE(b.program.Hue().Commit());
     EXPECT_EQ(colour.GetPos(), 90);
 }
 

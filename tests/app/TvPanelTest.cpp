@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "StackBench.h"
+#include "app/Heartbeat.h"
+#include "app/MenuWindow.h"
 #include "app/Message.h"
+#include "app/OwnMenu.h"
 #include "app/SettingsFiles.h"
 #include "platform/shell/Files.h"
 #include "resources/MiniControlPanelLayout.h"
@@ -95,6 +98,8 @@ struct TvBench : StackBench {
     }
 
     app::CControlPanel& P() { return Panel(); }
+    // The status strip runs for a channel that is still connecting.
+    bool Connecting() { return program.Heartbeat().TvConnecting(); }
     tv::CPlaybackScreen& Screen() { return *Reg().playbackScreen; }
     media::MediaPlayer& Player() { return *Screen().Player(); }
 
@@ -135,11 +140,11 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     b.Key(ui::Key::Digit1, true);
     EXPECT_EQ(LastChannelFile(), "Charlie");
     EXPECT_EQ(b.P().CurrentChannel(), "Charlie");
-    EXPECT_TRUE(b.Reg().tvConnecting);
+    EXPECT_TRUE(b.Connecting());
     EXPECT_EQ(b.Player().GetUiMode(), "full") << "a preset shows the player's controls";
 
     // The stream settles: the player hides its controls and the toggle offers them back.
-    ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Reg().tvConnecting; }));
+    ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
     ASSERT_TRUE(b.WaitFor([&] { return b.Player().GetUiMode() == "none"; }));
     EXPECT_EQ(b.P().Button(panel::kControls)->TooltipText(), "Show Player Controls");
 
@@ -160,7 +165,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     b.Click(b.PanelPoint(preset2.left + 5, preset2.top + 5));
     EXPECT_EQ(LastChannelFile(), "Alpha");
     EXPECT_EQ(b.Player().GetUiMode(), "full");
-    EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Reg().tvConnecting; }));
+    EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
 
     // Preset 3 names no channel: nothing starts, nothing is written.
     const PlayState before = b.Player().State();
@@ -168,7 +173,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     b.WaitFor([] { return false; }, std::chrono::seconds(1));
     EXPECT_EQ(LastChannelFile(), "Alpha");
     EXPECT_EQ(b.P().CurrentChannel(), "Alpha");
-    EXPECT_FALSE(b.Reg().tvConnecting);
+    EXPECT_FALSE(b.Connecting());
     EXPECT_EQ(b.Player().State(), before);
 
     // On the audio side Ctrl+1 is the radio's, not a TV preset.
@@ -188,7 +193,7 @@ TEST(TvPanel, AChannelWhoseAddressCannotBeHadIsNotPlayed)
 
     b.P().PlayChannel(0);
     ASSERT_EQ(LastChannelFile(), "Good");
-    ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Reg().tvConnecting; }));
+    ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
 
     // Each broken channel stops what plays (the player is closed before the
     // catalogue is asked) and starts nothing in its place.
@@ -197,7 +202,7 @@ TEST(TvPanel, AChannelWhoseAddressCannotBeHadIsNotPlayed)
         b.P().PlayChannel(index);
         EXPECT_EQ(LastChannelFile(), "Good");
         EXPECT_EQ(b.P().Catalogue().LastChannel(), "Good");
-        EXPECT_FALSE(b.Reg().tvConnecting) << "no stream was handed to the player";
+        EXPECT_FALSE(b.Connecting()) << "no stream was handed to the player";
         EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Stopped; }));
         b.WaitFor([] { return false; }, std::chrono::milliseconds(300));
         EXPECT_EQ(b.Player().State(), PlayState::Stopped);
@@ -261,8 +266,13 @@ TEST(TvPanel, TheStatusStripAddsABarEveryFiveStepsAndEmptiesAfterStep119)
     }
     EXPECT_EQ(b.P().StatusCounter(), 127 % 120);
 
-    // The tick reaches the same step through the registry.
-    skin::Registry::Call(b.Reg().hooks.animateMediaStatus);
+    // The heartbeat reaches the same step: here for a channel that is
+    // connecting (the player has counted nothing).
+    b.program.Heartbeat().ChannelStarted();
+    b.Tick(app::Heartbeat::kPeriodMs);
+    EXPECT_EQ(b.P().StatusCounter(), 8);
+    b.program.Heartbeat().StreamSettled();
+    b.Tick(app::Heartbeat::kPeriodMs);
     EXPECT_EQ(b.P().StatusCounter(), 8);
 }
 
@@ -484,10 +494,28 @@ TEST(TvPanel, RestingOnTheLogoOpensTheChannelMenuAndAChosenEntryPlays)
     b.screen.KeyDown(ui::Key::Down);
     b.screen.KeyDown(ui::Key::Down);
     b.screen.KeyDown(ui::Key::Enter);
+    // Looks, from inside the menu's own loop, at what it shows: the TV
+    // channels, 24 pixels an entry.
+    std::optional<skin::ChannelMenuKind> kind;
+    int itemHeight = 0;
+    std::function<void()> look = [&] {
+        for (ui::Window* w : b.program.Desktop().TopLevels()) {
+            if (auto* menu = dynamic_cast<app::CMenuWindow*>(w)) {
+                kind = menu->Menu().Kind();
+                itemHeight = menu->Menu().ItemHeight();
+                return;
+            }
+        }
+        b.program.Desktop().Post(look);
+    };
+    b.program.Desktop().Post(look);
     Watchdog watchdog(b.screen, std::chrono::seconds(20));
     b.program.Desktop().Pump();
     watchdog.Stop();
     EXPECT_FALSE(watchdog.Fired()) << "the menu never closed";
+    EXPECT_EQ(kind, skin::ChannelMenuKind::TvChannels);
+    EXPECT_EQ(itemHeight, panel::kMenuItemHeight);
+    EXPECT_EQ(itemHeight, 24);
     EXPECT_EQ(LastChannelFile(), "Charlie");
     EXPECT_FALSE(b.Reg().escapePass) << "the escape pass is cleared when the menu closes";
     EXPECT_EQ(b.Player().GetUiMode(), "full") << "the menu shows the player's controls first";
@@ -639,7 +667,7 @@ TEST(TvPanel, OutOfSightThePlayerTakesItsFramesUndrawnAndTheyComeBackCurrent)
     std::ofstream(app::kTvPresetsFile) << "0\n1\n2\n";
     b.Start();
     b.Key(ui::Key::Digit1, true);
-    ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Reg().tvConnecting; }));
+    ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
     const gfx::Rect area = b.Canvas().WindowRect();
     auto videoArea = [&] {
         const gfx::Bitmap shot = b.screen.CaptureScreen();

@@ -1,7 +1,8 @@
 #pragma once
 // The stereo page on a headless screen with a hand-driven clock, a fresh
-// registry and an interface pack written by the test, run inside a fresh
-// folder (the settings folder the program makes current).
+// registry, the equalizer's scheme setting as the application keeps it, and
+// an interface pack written by the test, run inside a fresh folder (the
+// settings folder the program makes current).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "app/TempFolder.h"
 #include "audio/Equalizer.h"
+#include "audio/EqualizerSettings.h"
 #include "audio/StereoNation.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/present/headless/HeadlessPresenter.h"
@@ -22,6 +24,7 @@
 #include "skin/BmpFile.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 
 namespace audiotest {
@@ -53,16 +56,16 @@ struct StereoBench {
         if (index) registry.packIndex = std::move(*index);
     }
 
-    // The page as a top-level window at the screen's corner, so page and
-    // screen coordinates agree.
+    // The scheme read as start-up reads it, then the page as a top-level
+    // window at the screen's corner, so page and screen coordinates agree.
     void Start()
     {
+        audio::LoadEqualizerScheme(scheme);
         page.Create(desktop, {.rect = gfx::Rect::FromSize(0, 0, 1024, 568)});
         desktop.Pump();
     }
 
     audio::CEqualizer& Equalizer() { return *page.Equalizer(); }
-    void Tick(ui::Millis ms = resources::equalizer::kTickMilliseconds) { clock.Advance(ms); }
     gfx::Colour ScreenPixel(gfx::Point p) const { return screen.CaptureScreen().GetPixel(p.x, p.y); }
 
     TempFolder folder;
@@ -70,7 +73,8 @@ struct StereoBench {
     ui::ManualClock clock;
     ui::Desktop desktop{screen, clock};
     skin::Registry registry;
-    audio::CStereoNation page{registry};
+    skin::PendingSetting scheme{resources::equalizer::kFirstScheme};
+    audio::CStereoNation page{registry, scheme};
 };
 
 } // namespace audiotest

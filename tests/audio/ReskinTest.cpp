@@ -32,15 +32,15 @@ TEST(Reskin, TheDisplayItsSliderAndTheShownFrameTakeTheNewHue)
     EXPECT_EQ(b.ScreenPixel({slider.left + 1, slider.top + 1}), tinted.GetPixel(slider.left + 1, slider.top + 1));
 }
 
-TEST(Reskin, WithoutItsPictureTheDisplayIsBlackAndStillTicks)
+TEST(Reskin, WithoutItsPictureTheDisplayIsBlackAndStillDrawsItsFrames)
 {
     StereoBench b(std::vector<skin::PackFile>{});
     int spectrum = 0;
-    b.registry.hooks.drawSpectrum = [&](gfx::Painter&) { ++spectrum; };
     b.Start();
+    b.Equalizer().SetBarPainter([&](gfx::Painter&) { ++spectrum; });
     EXPECT_EQ(b.Equalizer().GetSize(), resources::equalizer::kLayout.size);
     b.registry.audioSide = true;
-    b.Tick();
+    b.Equalizer().DrawFrame(); // the heartbeat's beat on the audio side
     EXPECT_EQ(spectrum, 1);
     b.registry.hue = 100;
     b.page.ReskinChildren();

@@ -78,9 +78,9 @@ TEST(Scheme, ReadAtStartUp)
         StereoBench b;
         if (c.file) WriteText(audio::kEqualizerFile, *c.file);
         b.Start();
-        EXPECT_EQ(b.registry.equalizerScheme, c.scheme);
+        EXPECT_EQ(b.scheme.Current(), c.scheme);
+        EXPECT_EQ(b.scheme.Pending(), c.scheme);
         EXPECT_EQ(b.Equalizer().SchemeSlider().GetPos(), c.slider);
-        EXPECT_EQ(b.registry.equalizerSlider, &b.Equalizer().SchemeSlider());
         EXPECT_EQ(FileText(audio::kEqualizerFile), c.file) << "reading never writes";
     }
 }
@@ -92,16 +92,17 @@ TEST(Scheme, ReleasingTheSliderSavesTheScheme)
     b.Start();
     DragThumb(b, 200); // far past the end
     EXPECT_EQ(b.Equalizer().SchemeSlider().GetPos(), 11);
-    EXPECT_EQ(b.registry.equalizerScheme, 11) << "the scheme follows the slider while it moves";
+    EXPECT_EQ(b.scheme.Pending(), 11) << "the scheme follows the slider while it moves";
     EXPECT_EQ(FileText(audio::kEqualizerFile), "3\n") << "saved only when let go";
     Release(b);
+    EXPECT_EQ(b.scheme.Current(), 11);
     EXPECT_EQ(FileText(audio::kEqualizerFile), "11\n");
 
     // The keyboard's change is a whole change too.
     b.Equalizer().SchemeSlider().SetFocus();
     b.screen.KeyDown(ui::Key::Home);
     b.desktop.Pump();
-    EXPECT_EQ(b.registry.equalizerScheme, 1);
+    EXPECT_EQ(b.scheme.Current(), 1);
     EXPECT_EQ(FileText(audio::kEqualizerFile), "1\n");
 }
 
@@ -115,7 +116,8 @@ TEST(Scheme, AValueOutOfRangeIsKeptUntilTheSliderMoves)
     // Pressed and let go without moving: nothing was chosen.
     DragThumb(b, 0);
     Release(b);
-    EXPECT_EQ(b.registry.equalizerScheme, 42);
+    EXPECT_EQ(b.scheme.Current(), 42);
+    EXPECT_EQ(b.scheme.Pending(), 42);
     EXPECT_EQ(FileText(audio::kEqualizerFile), "42\n");
 
     DragThumb(b, -kSliderRect.Width() / 2);
@@ -123,7 +125,7 @@ TEST(Scheme, AValueOutOfRangeIsKeptUntilTheSliderMoves)
     const int chosen = b.Equalizer().SchemeSlider().GetPos();
     EXPECT_GT(chosen, 1);
     EXPECT_LT(chosen, 11);
-    EXPECT_EQ(b.registry.equalizerScheme, chosen);
+    EXPECT_EQ(b.scheme.Current(), chosen);
     EXPECT_EQ(FileText(audio::kEqualizerFile), std::to_string(chosen) + "\n");
 }
 
@@ -132,11 +134,11 @@ TEST(Scheme, AFileThatCannotBeWrittenLeavesTheSchemeInUse)
     StereoBench b;
     ASSERT_EQ(::mkdir(audio::kEqualizerFile, 0755), 0); // a folder where the file should be
     b.Start();
-    EXPECT_EQ(b.registry.equalizerScheme, 1);
+    EXPECT_EQ(b.scheme.Current(), 1);
     DragThumb(b, 30);
     Release(b);
     const int chosen = b.Equalizer().SchemeSlider().GetPos();
     EXPECT_GT(chosen, 1);
-    EXPECT_EQ(b.registry.equalizerScheme, chosen);
+    EXPECT_EQ(b.scheme.Current(), chosen);
     EXPECT_FALSE(audio::WriteEqualizerScheme(5));
 }

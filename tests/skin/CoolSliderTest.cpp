@@ -6,6 +6,7 @@
 
 #include "SkinBench.h"
 #include "skin/CoolSlider.h"
+#include "skin/PendingSetting.h"
 
 using skin::CCoolSlider;
 using skintest::Bench;
@@ -128,55 +129,84 @@ TEST(CoolSlider, DraggingTheThumbMovesItAndTellsTheOwnerAllAlong)
     EXPECT_EQ(shot.GetPixel(end.left + 5, end.top + 10), CCoolSlider::kThumbColour);
 }
 
-TEST(CoolSlider, ReleasingRunsTheReleaseActionOfTheSliderItIs)
+TEST(CoolSlider, TheOwnersHandlersHearEveryMoveThePressAndOnceTheRelease)
 {
-    using Slot = CCoolSlider* skin::Registry::*;
     struct Case {
         const char* what;
-        Slot slot; // null: a slider the registry does not name
         int drag;
-        std::vector<std::string> calls;
-        int hue;
-        int volume;
+        bool handlers;
+        std::vector<std::string> calls; // after the release
     };
-    // Every drag of 92 pixels ends at 50 (the owner reports it as pending).
+    // Every drag of 92 pixels ends at 50.
     const Case cases[] = {
-        {"TV hue", &skin::Registry::tvHueSlider, 92, {"reskin", "write hue 50"}, 50, 0},
-        {"stereo hue", &skin::Registry::stereoHueSlider, 92, {"reskin", "write hue 50"}, 50, 0},
-        {"hue not changed", &skin::Registry::tvHueSlider, 0, {}, 360, 0},
-        {"TV volume", &skin::Registry::tvVolumeSlider, 92, {"write volume 50"}, 360, 50},
-        {"TV volume not changed", &skin::Registry::tvVolumeSlider, 0, {}, 360, 0},
-        {"equalizer", &skin::Registry::equalizerSlider, 92, {"equalizer"}, 360, 0},
-        {"radio volume", &skin::Registry::radioVolumeSlider, 92, {"radio settings"}, 360, 0},
-        {"CD volume", &skin::Registry::cdVolumeSlider, 92, {"cd volume 50"}, 360, 0},
-        {"CD volume saved even unchanged", &skin::Registry::cdVolumeSlider, 0, {"cd volume 0"}, 360, 0},
-        {"CD hue has none", &skin::Registry::cdHueSlider, 92, {}, 360, 0},
-        {"a slider nobody named", nullptr, 92, {}, 360, 0},
+        {"a drag", 92, true, {"press", "release 50"}},
+        // Let go where it was pressed: still a release, with the position it has.
+        {"pressed and let go unmoved", 0, true, {"press", "release 0"}},
+        {"a slider without handlers", 92, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SliderPanel p;
-        skin::Registry& r = p.registry;
         std::vector<std::string> calls;
-        r.hooks.reSkinAll = [&] { calls.push_back("reskin"); };
-        r.hooks.writeHue = [&](int hue) { calls.push_back("write hue " + std::to_string(hue)); };
-        r.hooks.writeVolume = [&](int volume) { calls.push_back("write volume " + std::to_string(volume)); };
-        r.hooks.saveEqualizerScheme = [&] { calls.push_back("equalizer"); };
-        r.hooks.saveRadioSettings = [&] { calls.push_back("radio settings"); };
-        r.hooks.saveCdVolume = [&](int position) { calls.push_back("cd volume " + std::to_string(position)); };
-        p.owner.onScroll = [&](ui::Window&) {
-            r.pendingHue = p.slider.GetPos();
-            r.pendingVolume = p.slider.GetPos();
-        };
-        if (c.slot) r.*c.slot = &p.slider;
+        std::vector<int> moves;
+        if (c.handlers) {
+            p.slider.SetPressHandler([&] { calls.push_back("press"); });
+            p.slider.SetChangeHandler([&](int position) {
+                EXPECT_EQ(position, p.slider.GetPos());
+                moves.push_back(position);
+            });
+            p.slider.SetReleaseHandler([&](int position) { calls.push_back("release " + std::to_string(position)); });
+        }
+        p.DragThumbBy(c.drag);
+        EXPECT_EQ(calls, c.handlers ? std::vector<std::string>{"press"} : std::vector<std::string>{})
+            << "nothing is let go during the drag";
+        if (c.handlers && c.drag != 0) {
+            ASSERT_FALSE(moves.empty());
+            EXPECT_EQ(moves.back(), 50);
+            for (std::size_t i = 1; i < moves.size(); ++i) EXPECT_GT(moves[i], moves[i - 1]) << "only changes";
+        } else {
+            EXPECT_TRUE(moves.empty());
+        }
+        const std::size_t movesBeforeRelease = moves.size();
+        p.Release();
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(moves.size(), movesBeforeRelease) << "letting go is no move";
+        EXPECT_EQ(p.slider.GetPos(), c.drag ? 50 : 0);
+    }
+}
+
+// What releasing a slider bound to a setting does: the setting's commit,
+// after nothing but proposals during the drag.
+TEST(CoolSlider, ABoundSettingIsProposedWhileHeldAndCommittedWhenLetGo)
+{
+    using When = skin::PendingSetting::CommitWhen;
+    struct Case {
+        const char* what;
+        When when;
+        int drag;
+        std::vector<std::string> calls;
+        int current;
+    };
+    const Case cases[] = {
+        {"a change", When::Changed, 92, {"commit 50"}, 50},
+        {"not changed", When::Changed, 0, {}, 0},
+        {"saved even unchanged", When::Always, 0, {"commit 0"}, 0},
+        {"saved when changed too", When::Always, 92, {"commit 50"}, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SliderPanel p;
+        std::vector<std::string> calls;
+        skin::PendingSetting setting(0, [&](int v) { calls.push_back("commit " + std::to_string(v)); }, c.when);
+        skin::Bind(p.slider, setting);
 
         p.DragThumbBy(c.drag);
         EXPECT_TRUE(calls.empty()) << "nothing is applied during the drag";
+        EXPECT_EQ(setting.Pending(), c.drag ? 50 : 0);
+        EXPECT_EQ(setting.Current(), 0);
         p.Release();
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(r.hue, c.hue);
-        EXPECT_EQ(r.volume, c.volume);
-        EXPECT_EQ(r.hueDragging, c.slot == &skin::Registry::cdHueSlider);
+        EXPECT_EQ(setting.Current(), c.current);
     }
 }
 
@@ -218,9 +248,8 @@ TEST(CoolSlider, KeysMoveAFocusedSliderAndApplyAtOnce)
 {
     SliderPanel p;
     std::vector<int> written;
-    p.registry.tvVolumeSlider = &p.slider;
-    p.registry.hooks.writeVolume = [&](int v) { written.push_back(v); };
-    p.owner.onScroll = [&](ui::Window&) { p.registry.pendingVolume = p.slider.GetPos(); };
+    skin::PendingSetting volume(10, [&](int v) { written.push_back(v); });
+    skin::Bind(p.slider, volume);
     p.slider.SetPos(10);
     // Keys reach it once a click has given it the focus.
     p.screen.KeyDown(ui::Key::Right);

@@ -220,66 +220,62 @@ TEST(SkinButton, AnEmptyTooltipStillShowsAtTheSmallestHeight)
     EXPECT_EQ(button.Tooltip().GetSize(), (gfx::Size{8, 15}));
 }
 
-TEST(SkinButton, ChannelMenuButtonsPopTheirMenuOnceUntilTheEscapePassIsCleared)
-{
-    struct Case {
-        const char* what;
-        CSkinButton* skin::Registry::*slot;
-        skin::ChannelMenuKind kind;
-        int itemHeight;
-        bool playerControlsFirst;
-    };
-    const Case cases[] = {
-        {"radio menu", &skin::Registry::radioMenuButton, skin::ChannelMenuKind::RadioStations, 24, false},
-        {"TV logo", &skin::Registry::tvLogoButton, skin::ChannelMenuKind::TvChannels, 24, true},
-        {"CD tracks", &skin::Registry::cdTracksButton, skin::ChannelMenuKind::CdTracks, 24, false},
-        {"mini menu", &skin::Registry::miniMenuButton, skin::ChannelMenuKind::TvChannels, 14, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Panel p;
-        std::vector<std::string> calls;
-        p.registry.hooks.playerControlsStep = [&] { calls.push_back("controls"); };
-        p.registry.hooks.showChannelMenu = [&](skin::ChannelMenuKind kind, int height) {
-            EXPECT_TRUE(p.registry.escapePass) << "set before the menu opens, so Esc can close it";
-            calls.push_back("menu " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(height));
-        };
-        p.registry.*c.slot = &p.play;
-        const std::string menu =
-            "menu " + std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.itemHeight);
-        const std::vector<std::string> once =
-            c.playerControlsFirst ? std::vector<std::string>{"controls", menu} : std::vector<std::string>{menu};
-
-        p.Move(Panel::kOverPlay);
-        EXPECT_EQ(calls, once);
-        EXPECT_TRUE(p.registry.escapePass);
-        // The menu took the place of the tooltip.
-        EXPECT_FALSE(p.play.Tooltip().IsVisible());
-
-        // Resting and moving on the button opens nothing more...
-        p.Move({126, 136});
-        p.Move(Panel::kOverOwner);
-        p.Move(Panel::kOverPlay);
-        EXPECT_EQ(calls, once);
-        // ...until a press on a skin button clears the pass.
-        p.screen.MouseDown(Panel::kOverStop);
-        p.screen.MouseUp(Panel::kOverStop);
-        p.desktop.Pump();
-        EXPECT_FALSE(p.registry.escapePass);
-        p.Move(Panel::kOverPlay);
-        std::vector<std::string> twice = once;
-        twice.insert(twice.end(), once.begin(), once.end());
-        EXPECT_EQ(calls, twice);
-    }
-}
-
-TEST(SkinButton, ChannelMenuButtonWithoutAMenuOwnerOnlySetsTheEscapePass)
+TEST(SkinButton, AHoverMenuOpensOnceUntilTheEscapePassIsCleared)
 {
     Panel p;
-    p.registry.tvLogoButton = &p.play;
+    std::vector<std::string> calls;
+    p.play.SetHoverMenu([&] {
+        EXPECT_TRUE(p.registry.escapePass) << "set before the menu opens, so Esc can close it";
+        calls.push_back("menu");
+    });
+    const std::vector<std::string> once{"menu"};
+
+    p.Move(Panel::kOverPlay);
+    EXPECT_EQ(calls, once);
+    EXPECT_TRUE(p.registry.escapePass);
+    // The menu took the place of the tooltip.
+    EXPECT_FALSE(p.play.Tooltip().IsVisible());
+
+    // Resting and moving on the button opens nothing more...
+    p.Move({126, 136});
+    p.Move(Panel::kOverOwner);
+    p.Move(Panel::kOverPlay);
+    EXPECT_EQ(calls, once);
+    // ...until a press on a skin button clears the pass.
+    p.screen.MouseDown(Panel::kOverStop);
+    p.screen.MouseUp(Panel::kOverStop);
+    p.desktop.Pump();
+    EXPECT_FALSE(p.registry.escapePass);
+    p.Move(Panel::kOverPlay);
+    EXPECT_EQ(calls, (std::vector<std::string>{"menu", "menu"}));
+}
+
+TEST(SkinButton, AHoverMenuThatOpensNothingStillSetsTheEscapePass)
+{
+    Panel p;
+    p.play.SetHoverMenu([] {});
     p.Move(Panel::kOverPlay);
     EXPECT_TRUE(p.registry.escapePass);
+    EXPECT_FALSE(p.play.Tooltip().IsVisible());
     // Any other button keeps its tooltip.
     p.Move(Panel::kOverStop);
     EXPECT_TRUE(p.stop.Tooltip().IsVisible());
+}
+
+TEST(SkinButton, AClickHandlerTakesTheClickInsteadOfTheOwner)
+{
+    Panel p;
+    int plays = 0;
+    p.play.SetClickHandler([&] { ++plays; });
+    p.Click(Panel::kOverPlay);
+    p.Click(Panel::kOverStop);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(p.owner.commands, std::vector<int>{1002}) << "a button without a handler still tells its owner";
+    // Released elsewhere: no click for the handler either.
+    p.screen.MouseMove(Panel::kOverPlay);
+    p.screen.MouseDown(Panel::kOverPlay);
+    p.screen.MouseMove(Panel::kOverOwner);
+    p.screen.MouseUp(Panel::kOverOwner);
+    p.desktop.Pump();
+    EXPECT_EQ(plays, 1);
 }

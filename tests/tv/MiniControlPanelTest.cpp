@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "resources/CanvasLayout.h"
 #include "resources/MiniControlPanelLayout.h"
@@ -37,10 +38,10 @@ std::vector<skin::PackFile> Pack()
 constexpr gfx::Point kSmall{100, 100};
 constexpr gfx::Point kOrigin{128, 127};
 
-// The program's 300 ms tick as far as the mini panel is concerned.
+// The program's 300 ms heartbeat as far as the mini panel is concerned.
 class Tick : public ui::Window {
 public:
-    explicit Tick(skin::Registry& registry) : m_registry(registry) {}
+    Tick(skin::Registry& registry, CMiniControlPanel& panel) : m_registry(registry), m_panel(panel) {}
     ~Tick() override { Destroy(); }
 
 protected:
@@ -48,11 +49,12 @@ protected:
     void OnTimer(int) override
     {
         const skin::Registry& r = m_registry;
-        if (r.smallTv && !r.miniPanelHidden && !r.escapePass) skin::Registry::Call(r.hooks.checkAutoHide, 3);
+        if (r.smallTv && !r.miniPanelHidden && !r.escapePass) m_panel.CheckAutoHide(layout::kAutoHideSeconds);
     }
 
 private:
     skin::Registry& m_registry;
+    CMiniControlPanel& m_panel;
 };
 
 struct SmallTv {
@@ -89,11 +91,17 @@ struct SmallTv {
     tv::CLogoControls titleBar{b.registry, canvas};
     tv::CLogoScreen bottomBar{b.registry, controlCanvas};
     int toggles = 0;
-    CMiniControlPanel panel{b.registry, {.canvas = &canvas,
-                                         .videoHolder = &videoHolder,
-                                         .controlCanvas = &controlCanvas,
-                                         .togglePlayerControls = [this] { ++toggles; }}};
-    Tick tick{b.registry};
+    int controlSteps = 0;
+    std::vector<std::pair<skin::ChannelMenuKind, int>> menus;
+    CMiniControlPanel panel{b.registry,
+                            {.canvas = &canvas,
+                             .videoHolder = &videoHolder,
+                             .controlCanvas = &controlCanvas,
+                             .togglePlayerControls = [this] { ++toggles; },
+                             .showPlayerControls = [this] { ++controlSteps; },
+                             .showChannelMenu = [this](skin::ChannelMenuKind kind,
+                                                       int height) { menus.push_back({kind, height}); }}};
+    Tick tick{b.registry, panel};
 };
 
 } // namespace
@@ -209,7 +217,6 @@ TEST(MiniControlPanel, ButtonsAndWhatItPublishes)
     SmallTv t;
     EXPECT_EQ(t.b.registry.miniControlPanel, &t.panel);
     ASSERT_NE(t.panel.Button(layout::kChannels), nullptr);
-    EXPECT_EQ(t.b.registry.miniMenuButton, t.panel.Button(layout::kChannels));
     for (const resources::ControlLayout& c : layout::kControls) {
         SCOPED_TRACE(c.id);
         skin::CSkinButton* button = t.panel.Button(c.id);
@@ -223,16 +230,15 @@ TEST(MiniControlPanel, ButtonsAndWhatItPublishes)
     EXPECT_EQ(t.toggles, 1);
     EXPECT_TRUE(t.panel.IsShown());
 
-    // Resting on the channels button asks for the TV menu with 14-pixel entries.
-    std::vector<std::pair<skin::ChannelMenuKind, int>> menus;
-    int controlSteps = 0;
-    t.b.registry.hooks.showChannelMenu = [&](skin::ChannelMenuKind kind, int height) { menus.push_back({kind, height}); };
-    t.b.registry.hooks.playerControlsStep = [&] { ++controlSteps; };
+    // Resting on the channels button asks for the player's controls and the
+    // TV menu with 14-pixel entries.
+    const std::vector<std::pair<skin::ChannelMenuKind, int>>& menus = t.menus;
     t.b.Move(t.ButtonCentre(layout::kChannels));
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0].first, skin::ChannelMenuKind::TvChannels);
     EXPECT_EQ(menus[0].second, 14);
-    EXPECT_EQ(controlSteps, 1);
+    EXPECT_EQ(t.controlSteps, 1);
+    EXPECT_TRUE(t.b.registry.escapePass);
 }
 
 TEST(MiniControlPanel, GoneFromTheRegistryWhenDestroyed)
@@ -242,9 +248,6 @@ TEST(MiniControlPanel, GoneFromTheRegistryWhenDestroyed)
         CMiniControlPanel panel(b.registry, {});
         panel.Create(b.desktop, nullptr);
         EXPECT_EQ(b.registry.miniControlPanel, &panel);
-        EXPECT_TRUE(static_cast<bool>(b.registry.hooks.checkAutoHide));
     }
     EXPECT_EQ(b.registry.miniControlPanel, nullptr);
-    EXPECT_EQ(b.registry.miniMenuButton, nullptr);
-    EXPECT_FALSE(static_cast<bool>(b.registry.hooks.checkAutoHide));
 }

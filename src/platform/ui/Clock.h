@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace ui {
 
@@ -7,7 +8,7 @@ namespace ui {
 using Millis = std::int64_t;
 
 // Where the event loop gets the time. The program runs on SteadyClock; tests
-// run on ManualClock and move time by hand.
+// and the headless screenshot run on ManualClock and move time by hand.
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -15,6 +16,14 @@ public:
     // True when time only moves when someone moves it: then the loop must
     // never sleep waiting for a timer, it jumps to it instead.
     virtual bool IsManual() const { return false; }
+
+    // For a manual clock only (a real one ignores both). The desktop attaches
+    // itself to step through what falls due when the time is moved (an empty
+    // driver detaches it), and jumps the time to its next timer.
+    using Driver = std::function<void(Millis target)>;
+    virtual void SetDriver(Driver) {}
+    // Sets the time, never backwards.
+    virtual void MoveTo(Millis) {}
 };
 
 } // namespace ui

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/ui/ManualClock.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowRef.h"
 
@@ -37,13 +36,12 @@ bool BelongsTo(const Window& tl, const Window& modal)
 
 Desktop::Desktop(Presenter& presenter, Clock& clock) : m_presenter(presenter), m_clock(clock)
 {
-    if (auto* manual = dynamic_cast<ManualClock*>(&m_clock))
-        manual->SetDriver([this](Millis target) { DriveManualClock(target); });
+    if (m_clock.IsManual()) m_clock.SetDriver([this](Millis target) { DriveManualClock(target); });
 }
 
 Desktop::~Desktop()
 {
-    if (auto* manual = dynamic_cast<ManualClock*>(&m_clock)) manual->SetDriver({});
+    if (m_clock.IsManual()) m_clock.SetDriver({});
     while (!m_topLevels.empty()) {
         Window* top = m_topLevels.back();
         top->Destroy();
@@ -325,13 +323,28 @@ void Desktop::SetTimer(Window& w, int id, int periodMs)
             return;
         }
     }
-    m_timers.push_back({&w, id, period, due, ++m_timerOrder});
+    m_timers.push_back({&w, id, period, due, ++m_timerOrder, {}});
 }
 
 void Desktop::KillTimer(Window& w, int id)
 {
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
                                   [&](const Timer& t) { return t.window == &w && t.id == id; }),
+                   m_timers.end());
+}
+
+int Desktop::StartTimer(int periodMs, std::function<void()> onTimer)
+{
+    const Millis period = std::max(periodMs, 1);
+    const int id = m_nextWindowlessTimer++;
+    m_timers.push_back({nullptr, id, period, m_clock.Now() + period, ++m_timerOrder, std::move(onTimer)});
+    return id;
+}
+
+void Desktop::StopTimer(int id)
+{
+    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
+                                  [id](const Timer& t) { return t.window == nullptr && t.id == id; }),
                    m_timers.end());
 }
 
@@ -367,7 +380,13 @@ bool Desktop::FireOneDueTimer()
     t.due = next;
     Window* w = t.window;
     const int id = t.id;
-    w->OnTimer(id);
+    if (w) {
+        w->OnTimer(id);
+    } else if (t.callback) {
+        // The callback may stop its own timer, which takes it out of the list.
+        const std::function<void()> callback = t.callback;
+        callback();
+    }
     return true;
 }
 
@@ -443,7 +462,7 @@ void Desktop::WaitForInput()
         // otherwise jump straight to the next timer.
         std::vector<InputEvent> events = m_presenter.WaitEvents(0);
         if (events.empty()) {
-            static_cast<ManualClock&>(m_clock).MoveTo(*due);
+            m_clock.MoveTo(*due);
             return;
         }
         for (InputEvent& e : events) m_events.push_back(std::move(e));
@@ -454,14 +473,13 @@ void Desktop::WaitForInput()
 
 void Desktop::DriveManualClock(Millis target)
 {
-    auto& manual = static_cast<ManualClock&>(m_clock);
     for (;;) {
         ProcessPending(nullptr);
         const std::optional<Millis> due = NextTimerDue();
         if (!due || *due > target) break;
-        manual.MoveTo(*due);
+        m_clock.MoveTo(*due);
     }
-    manual.MoveTo(target);
+    m_clock.MoveTo(target);
     ProcessPending(nullptr);
     PaintAll();
 }

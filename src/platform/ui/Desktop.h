@@ -93,6 +93,14 @@ public:
     void SetCursor(CursorId cursor);
     CursorId CurrentCursor() const { return m_cursor; }
 
+    // --- Timers of no window ----------------------------------------------
+    // A repeating timer that belongs to the application rather than to a
+    // window: `onTimer` runs every `periodMs` (at least 1) from now, in due
+    // order with the windows' timers, until StopTimer. Returns its id, never 0.
+    int StartTimer(int periodMs, std::function<void()> onTimer);
+    // Stops it; an id that runs no timer (0, or stopped already) is ignored.
+    void StopTimer(int id);
+
     // --- Loop -------------------------------------------------------------
     // Queues a task for the UI thread and wakes the loop. Safe from any thread.
     void Post(std::function<void()> task);
@@ -114,11 +122,12 @@ private:
     friend class Window;
 
     struct Timer {
-        Window* window;
+        Window* window; // null for a timer of no window, which runs `callback`
         int id;
         Millis period;
         Millis due;
         std::uint64_t order;
+        std::function<void()> callback;
     };
     struct ModalFrame {
         Window* window;
@@ -182,6 +191,7 @@ private:
 
     std::vector<Timer> m_timers;
     std::uint64_t m_timerOrder = 0;
+    int m_nextWindowlessTimer = 1;
 
     std::mutex m_postMutex;
     std::deque<std::function<void()>> m_posted;

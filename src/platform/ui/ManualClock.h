@@ -20,14 +20,13 @@ public:
     void Advance(Millis ms);
 
     // Used by the desktop while it steps: sets the time, never backwards.
-    void MoveTo(Millis t)
+    void MoveTo(Millis t) override
     {
         if (t > m_now) m_now = t;
     }
 
     // The desktop attaches itself here; a clock with no desktop just moves.
-    using Driver = std::function<void(Millis target)>;
-    void SetDriver(Driver driver) { m_driver = std::move(driver); }
+    void SetDriver(Driver driver) override { m_driver = std::move(driver); }
 
 private:
     Millis m_now;

@@ -1,5 +1,5 @@
-// The tick watching a real TV player: libmpv playing a stream it makes itself,
-// with silent audio.
+// The heartbeat watching a real TV player: libmpv playing a stream it makes
+// itself, with silent audio.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/Heartbeat.h"
 #include "audio/AudioBench.h"
 #include "platform/media/MediaPlayer.h"
 
@@ -23,7 +24,7 @@ bool TickUntil(StereoBench& b, Done done, std::chrono::milliseconds limit)
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(100ms);
-        b.Tick();
+        b.clock.Advance(app::Heartbeat::kPeriodMs);
         if (done()) return true;
     }
     return false;
@@ -42,11 +43,13 @@ TEST(RealPlayerTick, TheStatusStripRunsWhilePacketsArriveAndStopsWithTheStream)
     ASSERT_TRUE(player) << error;
 
     int steps = 0;
-    b.registry.hooks.tvReceivedPackets = [&]() -> std::optional<std::int64_t> { return player->ReceivedPackets(); };
-    b.registry.hooks.animateMediaStatus = [&] { ++steps; };
+    app::Heartbeat heartbeat(b.desktop, b.registry,
+                             {.tvPackets = [&]() -> std::optional<std::int64_t> { return player->ReceivedPackets(); },
+                              .stepTvStatus = [&] { ++steps; }});
     b.Start();
+    heartbeat.Start();
 
-    b.Tick(900);
+    b.clock.Advance(900);
     EXPECT_EQ(steps, 0) << "nothing plays yet";
 
     ASSERT_TRUE(player->SetUrl("av://lavfi:testsrc2=size=160x90:rate=25"));
@@ -61,7 +64,7 @@ TEST(RealPlayerTick, TheStatusStripRunsWhilePacketsArriveAndStopsWithTheStream)
     TickUntil(b, [] { return false; }, 2s);
     EXPECT_EQ(player->ReceivedPackets(), packets);
     EXPECT_EQ(steps, 0) << "the stream stopped, so must the strip";
-    b.registry.hooks.tvReceivedPackets = nullptr;
+    heartbeat.Stop();
     player.reset();
     b.desktop.Pump();
 }

@@ -67,6 +67,48 @@ TEST(Timers, SettingAnIdAgainReplacesItAndKillingInsideTheHandlerStopsIt)
     EXPECT_EQ(b.log.With("w.timer 2").size(), 3u);
 }
 
+// The application's own timers (its heartbeat) belong to no window: they
+// run in due order with the windows' timers, and stop when stopped.
+TEST(Timers, ATimerOfNoWindowRunsInDueOrderUntilStopped)
+{
+    Bench b;
+    Probe w{b.log, "w"};
+    w.Create(b.desktop, {.rect = {0, 0, 10, 10}});
+    std::vector<std::pair<std::string, ui::Millis>> fired;
+    w.onTimer = [&](int) { fired.push_back({"window", b.clock.Now()}); };
+    w.SetTimer(7, 20);
+    const int beat = b.desktop.StartTimer(30, [&] { fired.push_back({"beat", b.clock.Now()}); });
+    EXPECT_NE(beat, 0);
+    b.clock.Advance(60);
+    const std::vector<std::pair<std::string, ui::Millis>> expect{
+        {"window", 20}, {"beat", 30}, {"window", 40}, {"window", 60}, {"beat", 60}};
+    EXPECT_EQ(fired, expect) << "at the same time, the timer set first runs first";
+
+    fired.clear();
+    b.desktop.StopTimer(beat);
+    b.desktop.StopTimer(beat);
+    b.desktop.StopTimer(0);
+    b.clock.Advance(60);
+    EXPECT_EQ(fired.size(), 3u);
+    EXPECT_TRUE(std::all_of(fired.begin(), fired.end(), [](auto& f) { return f.first == "window"; }));
+    EXPECT_TRUE(w.HasTimer(7)) << "the window's timer of the same number is another timer";
+
+    // Destroying a window leaves the timers of no window running, and one
+    // that stops itself from inside its callback runs no more.
+    int once = 0;
+    int self = 0;
+    self = b.desktop.StartTimer(5, [&] {
+        ++once;
+        b.desktop.StopTimer(self);
+    });
+    int ticks = 0;
+    b.desktop.StartTimer(10, [&] { ++ticks; });
+    w.Destroy();
+    b.clock.Advance(100);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(ticks, 10);
+}
+
 TEST(Timers, AdvancePaintsOnceAfterwardsNotOnEveryTick)
 {
     Bench b;

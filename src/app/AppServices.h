@@ -1,0 +1,21 @@
+#pragma once
+
+namespace skin {
+class PendingSetting;
+}
+
+namespace app {
+
+class Heartbeat;
+
+// What the application lends the windows of its stack: the settings their
+// sliders set and the heartbeat. The application owns them and outlives
+// every window.
+struct AppServices {
+    skin::PendingSetting& hue;             // the interface hue
+    skin::PendingSetting& volume;          // the TV volume
+    skin::PendingSetting& equalizerScheme; // the equalizer's colour scheme
+    Heartbeat& heartbeat;
+};
+
+} // namespace app
