@@ -7,7 +7,7 @@
 namespace app {
 
 using shell::ParseInt;
-using shell::ReadFileBytes;
+using shell::ReadPlainFileBytes;
 using shell::ReadTextLines;
 using shell::WriteFileAtomically;
 using shell::WriteTextLines;
@@ -91,7 +91,7 @@ bool WriteSmallTvRect(const gfx::Rect& titleBarRect)
 
 gfx::Rect ReadSmallTvRect()
 {
-    const auto bytes = ReadFileBytes(kSmallTvRectFile, 64);
+    const auto bytes = ReadPlainFileBytes(kSmallTvRectFile, 16);
     // A short file cannot hold a whole rectangle; half of one would put the small TV anywhere.
     if (!bytes || bytes->size() < 16) return kDefaultSmallTvRect;
     const std::uint8_t* p = bytes->data();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace shell {
@@ -26,28 +27,51 @@ int ParseInt(const std::string& text)
     return static_cast<int>(value);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t maxSize)
+namespace {
+
+std::optional<std::vector<std::uint8_t>> ReadFrom(int fd, std::size_t maxSize)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
     std::vector<std::uint8_t> data;
     std::uint8_t buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        // Settings files are tiny; past the limit the rest is not ours to read.
-        const std::size_t take = std::min(n, maxSize - data.size());
-        data.insert(data.end(), buf, buf + take);
-        if (data.size() >= maxSize) break;
+    while (data.size() < maxSize) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxSize - data.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.insert(data.end(), buf, buf + n);
     }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
     return data;
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t maxSize)
 {
-    auto bytes = ReadFileBytes(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // Past the limit the rest is not ours to read.
+    auto data = ReadFrom(fd, maxSize);
+    ::close(fd);
+    return data;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadPlainFileBytes(const std::string& path, std::size_t maxSize)
+{
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::vector<std::uint8_t>> data;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) data = ReadFrom(fd, maxSize);
+    ::close(fd);
+    return data;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, std::size_t maxSize)
+{
+    auto bytes = ReadPlainFileBytes(path, maxSize);
     if (!bytes) return std::nullopt;
     std::vector<std::string> lines;
     std::string line;

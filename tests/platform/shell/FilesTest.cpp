@@ -1,6 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/TempFolder.h"
 #include "platform/shell/Files.h"
+
+extern char** environ;
 
 using shell::ParseInt;
 
@@ -15,4 +30,81 @@ TEST(ParseInt, FollowsAtoiAndSaturates)
         {"-99999999999", -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+namespace {
+
+bool WriteAll(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return (::close(fd) == 0) && ok;
+}
+
+// Bytes this thread has asked read() for so far, or nothing where the kernel does not count.
+std::optional<long long> BytesReadSoFar()
+{
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return std::nullopt;
+}
+
+} // namespace
+
+// A settings file's place may hold anything. Whatever is not a plain file
+// reads as no file at once: a FIFO nobody writes to must not hold start-up.
+TEST(ReadPlainFileBytes, AnythingButAPlainFileReadsAsNoFileAtOnce)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteAll("plain", "42\n"));
+    const struct {
+        const char* what;
+        std::function<bool(const std::string&)> plant;
+        bool readable;
+    } cases[] = {
+        {"a FIFO nobody writes to", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, false},
+        {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, false},
+        {"a link to an endless device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
+         false},
+        {"a link to a plain file", [](const std::string& p) { return ::symlink("plain", p.c_str()) == 0; }, true},
+        {"nothing", [](const std::string&) { return true; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = std::string("setting-") + std::to_string(&c - cases);
+        ASSERT_TRUE(c.plant(path));
+        const auto bytes = shell::ReadPlainFileBytes(path, 64);
+        EXPECT_EQ(bytes.has_value(), c.readable);
+        if (bytes) {
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "42\n");
+        }
+        EXPECT_EQ(shell::ReadTextLines(path).has_value(), c.readable);
+    }
+}
+
+// A 1 GB "iface.dat" (sparse, so the test costs nothing) gives its first line
+// from a few kilobytes read, never the whole file.
+TEST(ReadTextLines, TakesOnlyTheFirstKilobytesOfAHugeFile)
+{
+    TempFolder folder;
+    ASSERT_TRUE(WriteAll("iface.dat", "275\nmore lines\n"));
+    ASSERT_EQ(::truncate("iface.dat", 1LL << 30), 0);
+
+    const auto before = BytesReadSoFar();
+    const auto lines = shell::ReadTextLines("iface.dat");
+    const auto after = BytesReadSoFar();
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_GE(lines->size(), 2u);
+    EXPECT_EQ((*lines)[0], "275");
+    EXPECT_EQ((*lines)[1], "more lines");
+    std::size_t kept = 0;
+    for (const std::string& l : *lines) kept += l.size() + 1;
+    EXPECT_LE(kept, shell::kSettingsReadLimit + 1);
+    if (!before || !after) GTEST_SKIP() << "the kernel does not count the bytes a thread reads";
+    // Reading the count itself adds a few hundred bytes.
+    EXPECT_LE(*after - *before, static_cast<long long>(2 * shell::kSettingsReadLimit));
 }
