@@ -91,10 +91,16 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, s
     return lines;
 }
 
+std::string TemporaryFileName(const std::string& path, int pid) { return path + ".tmp" + std::to_string(pid); }
+
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string temp = TemporaryFileName(path, ::getpid());
+    // A file of that name can only be left by an earlier process that had our
+    // number. Made afresh, never opened as found: a link or FIFO there must
+    // not take the setting elsewhere or hold the save.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const auto* p = static_cast<const std::uint8_t*>(data);
     std::size_t left = size;

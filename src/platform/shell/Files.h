@@ -30,8 +30,10 @@ std::optional<std::vector<std::uint8_t>> ReadPlainFileBytes(const std::string& p
 
 // Replaces a file atomically: a temporary file beside it, flushed, then renamed
 // over it, so a crash in the middle never leaves half a file. False on failure
-// (the old file, if any, is then untouched).
+// (the old file, if any, is then untouched). The temporary file is named
+// TemporaryFileName(path, this process).
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+std::string TemporaryFileName(const std::string& path, int pid);
 // Each line followed by a bare "\n".
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 

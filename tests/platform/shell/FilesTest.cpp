@@ -34,6 +34,12 @@ TEST(ParseInt, FollowsAtoiAndSaturates)
 
 namespace {
 
+std::string ReadAll(const std::string& path)
+{
+    const auto bytes = shell::ReadFileBytes(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("(unreadable)");
+}
+
 bool WriteAll(const std::string& path, const std::string& text)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -51,6 +57,19 @@ std::optional<long long> BytesReadSoFar()
     while (io >> key >> value)
         if (key == "rchar:") return value;
     return std::nullopt;
+}
+
+std::set<std::string> Entries(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") names.insert(n);
+        }
+        ::closedir(d);
+    }
+    return names;
 }
 
 } // namespace
@@ -107,4 +126,30 @@ TEST(ReadTextLines, TakesOnlyTheFirstKilobytesOfAHugeFile)
     if (!before || !after) GTEST_SKIP() << "the kernel does not count the bytes a thread reads";
     // Reading the count itself adds a few hundred bytes.
     EXPECT_LE(*after - *before, static_cast<long long>(2 * shell::kSettingsReadLimit));
+}
+
+// The temporary file of a save is made afresh: whatever stands at its name
+// (a link, a FIFO, an empty leftover of a process that had our number) is
+// neither written through nor waited on.
+TEST(WriteFileAtomically, NeverUsesWhatItFindsAtItsTemporaryName)
+{
+    TempFolder folder;
+    const std::string temp = shell::TemporaryFileName("tv.cr", ::getpid());
+    EXPECT_EQ(temp, "tv.cr.tmp" + std::to_string(::getpid()));
+    const struct {
+        const char* what;
+        std::function<bool()> plant;
+    } cases[] = {
+        {"a link", [&] { return ::symlink("elsewhere", temp.c_str()) == 0; }},
+        {"a FIFO", [&] { return ::mkfifo(temp.c_str(), 0600) == 0; }},
+        {"an empty leftover", [&] { return WriteAll(temp, ""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.plant());
+        const std::string value = std::string("value of ") + c.what;
+        EXPECT_TRUE(shell::WriteFileAtomically("tv.cr", value.data(), value.size()));
+        EXPECT_EQ(ReadAll("tv.cr"), value);
+        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"tv.cr"}));
+    }
 }
