@@ -51,6 +51,8 @@ int CMediaCentreApp::Run()
         Teardown();
         return 0;
     }
+    // The lock is ours now, so no other copy is in the middle of a save here.
+    RemoveSaveLeftovers();
     if (!CreateMainWindow()) {
         Teardown();
         return FailStart("the main window could not be made");

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "audio/EqualizerSettings.h"
+#include "tv/Catalogue.h"
+
 namespace app {
 
 using shell::ParseInt;
@@ -97,5 +100,12 @@ gfx::Rect ReadSmallTvRect()
     const std::uint8_t* p = bytes->data();
     return {GetLe32(p), GetLe32(p + 4), GetLe32(p + 8), GetLe32(p + 12)};
 }
+
+std::vector<std::string> SettingsFileNames()
+{
+    return {kVolumeFile, kHueFile, kTvPresetsFile, kSmallTvRectFile, tv::kLastChannelFile, audio::kEqualizerFile};
+}
+
+int RemoveSaveLeftovers() { return shell::RemoveStaleTemporaryFiles(".", SettingsFileNames()); }
 
 } // namespace app

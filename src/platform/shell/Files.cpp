@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +132,71 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
         text += '\n';
     }
     return WriteFileAtomically(path, text.data(), text.size());
+}
+
+namespace {
+
+// The command name the kernel keeps for a process (its program's file name,
+// cut to 15 bytes); empty when it cannot be read.
+std::string CommandName(const std::string& pid)
+{
+    const auto bytes = ReadPlainFileBytes("/proc/" + pid + "/comm", 64);
+    if (!bytes) return {};
+    std::string name(bytes->begin(), bytes->end());
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+// The process number of a temporary file name of `names`, or -1.
+int TemporaryOwner(const std::string& file, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        const std::string prefix = name + ".tmp";
+        if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = file.substr(prefix.size());
+        if (digits.size() > 9 || digits.front() == '0' ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stoi(digits);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool IsRunningCopyOfThisProgram(int pid)
+{
+    if (pid == ::getpid()) return true;
+    if (pid <= 0) return false;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+    // The number may have gone to another program since ours ended.
+    const std::string theirs = CommandName(std::to_string(pid));
+    if (theirs.empty()) return true;
+    return theirs == CommandName("self");
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& names)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string file = entry->d_name;
+        const int pid = TemporaryOwner(file, names);
+        if (pid <= 0 || IsRunningCopyOfThisProgram(pid)) continue;
+        stale.push_back(file);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (const std::string& file : stale) {
+        const std::string path = prefix + file;
+        struct stat st {};
+        // Only what a save makes: a plain file. A folder of that name is not ours.
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 } // namespace shell

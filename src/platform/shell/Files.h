@@ -37,4 +37,13 @@ std::string TemporaryFileName(const std::string& path, int pid);
 // Each line followed by a bare "\n".
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
+// A process killed while it replaced a file leaves its temporary file behind.
+// Removes those of the files `names` in `folder` whose process is gone, or is
+// not a copy of this program. The temporaries of a copy that runs, and of this
+// process, stay: such a copy may be in the middle of a save. The number removed.
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& names);
+// Whether `pid` is a running process of this program: this one, or one with
+// the same command name. A process that cannot be looked at counts as ours.
+bool IsRunningCopyOfThisProgram(int pid);
+
 } // namespace shell

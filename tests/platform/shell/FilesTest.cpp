@@ -153,3 +153,71 @@ TEST(WriteFileAtomically, NeverUsesWhatItFindsAtItsTemporaryName)
         EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"tv.cr"}));
     }
 }
+
+// Leftovers of saves cut short go; a running copy's save in progress, and
+// anything that is not a settings file's leftover, stays.
+TEST(RemoveStaleTemporaryFiles, RemovesOnlyTheLeftoversOfProcessesThatAreGone)
+{
+    TempFolder folder;
+    const std::vector<std::string> names{"ivolume.dat", "tv.cr"};
+
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    // A copy of this very program, busy.
+    const pid_t copy = ::fork();
+    ASSERT_GE(copy, 0);
+    if (copy == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    // Another program altogether, running under a number a leftover names.
+    pid_t other = -1;
+    char sleepName[] = "sleep";
+    char seconds[] = "30";
+    char* const sleepArgs[] = {sleepName, seconds, nullptr};
+    ASSERT_EQ(::posix_spawnp(&other, "sleep", nullptr, nullptr, sleepArgs, environ), 0);
+    auto end = [](pid_t pid) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    };
+    // Both must have taken their new program's name before they are looked at.
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream comm("/proc/" + std::to_string(other) + "/comm");
+        std::string name;
+        if (comm >> name && name == "sleep") break;
+        ::usleep(2000);
+    }
+
+    const std::string me = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool stays;
+    } files[] = {
+        {"ivolume.dat", true},
+        {"ivolume.dat.tmp" + std::to_string(gone), false},
+        {"tv.cr.tmp" + std::to_string(other), false},
+        {"tv.cr.tmp" + std::to_string(copy), true},
+        {"ivolume.dat.tmp" + me, true},
+        {"iface.dat.tmp" + std::to_string(gone), true},  // not one of the names
+        {"tv.cr.tmp" + std::to_string(gone) + "x", true}, // not a process number
+        {"tv.cr.tmp0" + std::to_string(gone), true},
+        {"tv.cr.tmp", true},
+    };
+    for (const auto& f : files) ASSERT_TRUE(WriteAll(f.name, "x"));
+    // A folder of a leftover's name was not made by a save.
+    const std::string folderLeftover = "ivolume.dat.tmp" + std::to_string(gone + 100000);
+    ASSERT_EQ(::mkdir(folderLeftover.c_str(), 0700), 0);
+
+    EXPECT_EQ(shell::RemoveStaleTemporaryFiles(folder.Path(), names), 2);
+    std::set<std::string> expected{folderLeftover};
+    for (const auto& f : files)
+        if (f.stays) expected.insert(f.name);
+    EXPECT_EQ(Entries(folder.Path()), expected);
+    EXPECT_TRUE(shell::IsRunningCopyOfThisProgram(copy));
+    EXPECT_FALSE(shell::IsRunningCopyOfThisProgram(other));
+    end(copy);
+    end(other);
+    EXPECT_FALSE(shell::IsRunningCopyOfThisProgram(copy));
+}
