@@ -128,3 +128,83 @@ TEST(HostileSettings, TheNextStartRemovesWhatInterruptedSavesLeft)
     ::kill(copy, SIGKILL);
     ::waitpid(copy, nullptr, 0);
 }
+
+namespace {
+
+// The whole program on a headless screen, with its settings folder, pack and
+// lock wherever a case puts them.
+struct Program {
+    explicit Program(app::CMediaCentreApp::Places places) : screen({1280, 1024}), app(screen, clock, std::move(places))
+    {
+        app.SetErrorDialog([this](const std::string& text) { shown.push_back(text); });
+    }
+
+    skin::Registry& Reg() { return app.Registry(); }
+    void Pump() { app.Desktop().Pump(); }
+    void Key(ui::Key key)
+    {
+        screen.KeyDown(key);
+        Pump();
+    }
+    void Drag(gfx::Point from, gfx::Point to)
+    {
+        screen.MouseMove(from);
+        screen.MouseDown(from);
+        Pump();
+        screen.MouseMove(to);
+        Pump();
+        screen.MouseUp(to);
+        Pump();
+    }
+    // Lets a slide between the sides run to its end.
+    void Settle()
+    {
+        for (int i = 0; i < 500 && Reg().scrollStatus != -1; ++i) clock.Advance(10);
+        Pump();
+    }
+    void DragThumb(skin::CCoolSlider& slider, int dx)
+    {
+        const gfx::Rect thumb = slider.ThumbRect();
+        const gfx::Point from =
+            slider.ClientToScreen(gfx::Point{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2});
+        Drag(from, {from.x + dx, from.y});
+    }
+
+    present::HeadlessPresenter screen;
+    ui::ManualClock clock;
+    app::CMediaCentreApp app;
+    std::vector<std::string> shown; // what reached the error dialog
+};
+
+} // namespace
+
+// A pack that cannot be one gives the pack error at once, the same as a
+// missing pack: never a hang in open(), never an empty black stack.
+TEST(HostilePack, WhatIsNoPackGivesThePackErrorAtOnce)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const std::string& path)> plant;
+        const char* said;
+    } cases[] = {
+        {"nothing", [](const std::string&) { return true; }, "No such file"},
+        {"a FIFO", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }, "a FIFO"},
+        {"a folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }, "a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string pack = folder.Path() + "/kwb.int";
+        ASSERT_TRUE(c.plant(pack));
+        Program p({.settingsFolder = folder.Path(), .packPath = pack, .lockPath = folder.Path() + "/vantoro.lock"});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(p.app.Run(), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(p.shown.size(), 1u);
+        EXPECT_EQ(p.shown[0].rfind("cannot read the interface pack \"" + pack + "\": ", 0), 0u) << p.shown[0];
+        EXPECT_NE(p.shown[0].find(c.said), std::string::npos) << p.shown[0];
+        EXPECT_NE(said.find(p.shown[0]), std::string::npos) << said;
+        EXPECT_EQ(p.Reg().canvas, nullptr);
+        EXPECT_EQ(p.screen.SurfaceCount(), 0u);
+    }
+}
