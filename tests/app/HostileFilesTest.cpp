@@ -190,6 +190,25 @@ TEST(HostilePack, WhatIsNoPackGivesThePackErrorAtOnce)
         {"nothing", [](const std::string&) { return true; }, "No such file"},
         {"a FIFO", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }, "a FIFO"},
         {"a folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }, "a folder"},
+        {"a file of zeros",
+         [](const std::string& path) { return WriteAll(path, std::string(4096, '\0')); },
+         "none of the pictures the windows need"},
+        {"a 1 GB file of zeros (sparse)",
+         [](const std::string& path) { return WriteAll(path, "") && ::truncate(path.c_str(), 1LL << 30) == 0; },
+         "none of the pictures the windows need"},
+        {"a pack of the channel list alone",
+         [](const std::string& path) {
+             const std::string text = "0\r\n";
+             return skin::WritePack(path, {{"channels.tv", std::vector<std::uint8_t>(text.begin(), text.end())}});
+         },
+         "none of the pictures the windows need"},
+        {"a pack whose pictures are not pictures",
+         [](const std::string& path) {
+             std::vector<skin::PackFile> files = StackPack();
+             for (skin::PackFile& f : files) f.data.assign(f.data.size(), 0);
+             return skin::WritePack(path, files);
+         },
+         "none of the pictures the windows need"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
