@@ -176,6 +176,16 @@ struct Program {
     std::vector<std::string> shown; // what reached the error dialog
 };
 
+// The pack of the stack bench, with the mini panel's pictures besides.
+std::vector<skin::PackFile> TestPack(gfx::Colour titleColour = kTitleColour)
+{
+    std::vector<skin::PackFile> files = StackPack();
+    files.front() = Picture(resources::titlebar::kLayout.background, resources::titlebar::kLayout.size, titleColour);
+    files.push_back(Picture(resources::minicontrolpanel::kLayout.background, resources::minicontrolpanel::kLayout.size,
+                            gfx::Rgb(200, 120, 0)));
+    return files;
+}
+
 } // namespace
 
 // A pack that cannot be one gives the pack error at once, the same as a
@@ -225,5 +235,75 @@ TEST(HostilePack, WhatIsNoPackGivesThePackErrorAtOnce)
         EXPECT_NE(said.find(p.shown[0]), std::string::npos) << said;
         EXPECT_EQ(p.Reg().canvas, nullptr);
         EXPECT_EQ(p.screen.SurfaceCount(), 0u);
+    }
+}
+
+// The pack is read afresh for every picture. Replaced under the running
+// program by something else, it gives pictures or none, and the program
+// goes on answering.
+TEST(HostilePack, APackReplacedWhileTheProgramRunsNeitherHangsNorCrashesIt)
+{
+    const gfx::Colour otherTitle = gfx::Rgb(20, 160, 160);
+    const struct {
+        const char* what;
+        std::function<bool(const std::string& path)> replace;
+        std::optional<gfx::Colour> title; // the title bar's colour after a re-skin, when known
+    } cases[] = {
+        {"by a FIFO",
+         [](const std::string& path) { return ::unlink(path.c_str()) == 0 && ::mkfifo(path.c_str(), 0600) == 0; },
+         std::nullopt},
+        {"by a folder",
+         [](const std::string& path) { return ::unlink(path.c_str()) == 0 && ::mkdir(path.c_str(), 0700) == 0; },
+         std::nullopt},
+        {"by nothing", [](const std::string& path) { return ::unlink(path.c_str()) == 0; }, std::nullopt},
+        {"by zeros in place",
+         [](const std::string& path) {
+             struct stat st {};
+             return ::stat(path.c_str(), &st) == 0 && WriteAll(path, std::string(st.st_size, '\0'));
+         },
+         std::nullopt},
+        {"by its first half", [](const std::string& path) { return ::truncate(path.c_str(), 4096) == 0; },
+         std::nullopt},
+        {"by the same pack in other colours",
+         [otherTitle](const std::string& path) { return skin::WritePack(path, TestPack(otherTitle)); }, otherTitle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string pack = folder.Path() + "/kwb.int";
+        ASSERT_TRUE(skin::WritePack(pack, TestPack()));
+        Program p({.settingsFolder = folder.Path(), .packPath = pack, .lockPath = folder.Path() + "/vantoro.lock"});
+        std::string error;
+        ASSERT_TRUE(p.app.StartUp(&error)) << error;
+        ASSERT_TRUE(p.app.CreateMainWindow());
+        p.Pump();
+        ASSERT_TRUE(c.replace(pack));
+
+        // A hue change re-skins every window from the pack; small TV makes
+        // the mini panel, which loads its pictures the first time.
+        p.DragThumb(p.Reg().controlPanel->HueSlider(), -40);
+        EXPECT_LT(p.Reg().hue, 360);
+        p.Key(ui::Key::F5);
+        EXPECT_TRUE(p.Reg().smallTv);
+        ASSERT_NE(p.Reg().miniControlPanel, nullptr);
+        p.Reg().miniControlPanel->BackToFullScreen();
+        p.Pump();
+        EXPECT_FALSE(p.Reg().smallTv);
+        if (c.title) {
+            const gfx::Colour expected = skin::LoadTintedPackBitmap(resources::titlebar::kLayout.background,
+                                                                    p.Reg().packIndex, p.Reg().hue)
+                                             .GetPixel(300, 10);
+            EXPECT_EQ(p.screen.CaptureWindow(*p.Reg().titleBar).GetPixel(300, 10), expected);
+            EXPECT_NE(expected, kTitleColour);
+        }
+        // Still answering: the sides slide and slide back.
+        p.Key(ui::Key::F4);
+        p.Settle();
+        EXPECT_TRUE(p.Reg().audioSide);
+        p.Key(ui::Key::F4);
+        p.Settle();
+        EXPECT_FALSE(p.Reg().audioSide);
+        p.app.Teardown();
+        EXPECT_TRUE(p.shown.empty());
     }
 }
