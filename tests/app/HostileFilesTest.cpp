@@ -307,3 +307,268 @@ TEST(HostilePack, APackReplacedWhileTheProgramRunsNeitherHangsNorCrashesIt)
         EXPECT_TRUE(p.shown.empty());
     }
 }
+
+namespace {
+
+constexpr const char* kConfigFile = "vantoro.conf";
+
+std::vector<std::string> SettingsAndConfig()
+{
+    std::vector<std::string> names = app::SettingsFileNames();
+    names.push_back(kConfigFile);
+    return names;
+}
+
+// Names in `folder` that look like a save's temporary file.
+std::vector<std::string> Temporaries(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& e : Entries(folder))
+        if (e.find(".tmp") != std::string::npos) found.push_back(e);
+    return found;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// What the running program holds, read off its windows: at start, and after
+// every setting was changed.
+struct Held {
+    int volume = 0;
+    int hue = 0;
+    gfx::Point smallTv; // where small TV opens
+    int volumeAfter = 0;
+    int hueAfter = 0;
+    gfx::Point smallTvAfter;
+};
+
+// Starts the program, reads what it holds, then moves every slider and the
+// small TV so each setting is saved. Nothing may reach stderr or the error
+// dialog on the way.
+Held StartAndSaveEverything(Program& p, std::string* said)
+{
+    Held held;
+    testing::internal::CaptureStderr();
+    std::string error;
+    const bool started = p.app.StartUp(&error) && p.app.CreateMainWindow();
+    EXPECT_TRUE(started) << error;
+    if (started) {
+        p.Pump();
+        app::CControlPanel& panel = *p.Reg().controlPanel;
+        held.volume = panel.VolumeSlider().GetPos();
+        held.hue = p.Reg().hue;
+        p.Key(ui::Key::F5);
+        EXPECT_TRUE(p.Reg().smallTv);
+        const gfx::Rect title = p.Reg().titleBar->WindowRect();
+        held.smallTv = {title.left, title.top};
+        p.Drag({title.left + 20, title.top + 5}, {title.left + 120, title.top + 45});
+        held.smallTvAfter = {p.Reg().titleBar->WindowRect().left, p.Reg().titleBar->WindowRect().top};
+        if (p.Reg().miniControlPanel) p.Reg().miniControlPanel->BackToFullScreen();
+        p.Pump();
+        // Towards the middle, so each slider really moves.
+        p.DragThumb(panel.VolumeSlider(), held.volume < 50 ? 30 : -30);
+        p.DragThumb(panel.HueSlider(), held.hue < 180 ? 40 : -40);
+        held.volumeAfter = panel.VolumeSlider().GetPos();
+        held.hueAfter = p.Reg().hue;
+        EXPECT_NE(held.volumeAfter, held.volume) << "the volume slider did not move";
+        EXPECT_NE(held.hueAfter, held.hue) << "the hue slider did not move";
+        EXPECT_NE(held.smallTvAfter, held.smallTv) << "the small TV did not move";
+        p.Key(ui::Key::F4);
+        p.Settle();
+        EXPECT_TRUE(p.Reg().audioSide);
+        if (p.Reg().equalizerSlider) p.DragThumb(*p.Reg().equalizerSlider, 25);
+        p.Key(ui::Key::F4);
+        p.Settle();
+        EXPECT_FALSE(p.Reg().audioSide);
+    }
+    p.app.Teardown();
+    *said = testing::internal::GetCapturedStderr();
+    return held;
+}
+
+} // namespace
+
+// Whatever stands where a settings file should be, the program starts,
+// takes the defaults (or atoi's reading, as written), saves where it can and
+// says nothing.
+TEST(HostileSettings, WhateverStandsInASettingsFilesPlaceTheProgramStartsAndSaysNothing)
+{
+    const std::string sparseTail(1, '\0');
+    struct Start {
+        int volume;
+        int hue;
+        gfx::Point smallTv;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> plant;
+        Start expected;
+        bool savesLand; // a save can replace what was planted
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }, {50, 360, {0, 0}},
+         false},
+        {"a FIFO nobody writes to", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+         {50, 360, {0, 0}}, true},
+        {"a 1 GB file (sparse) whose first line is a value",
+         [](const std::string& path) {
+             const std::string name = path.substr(path.rfind('/') + 1);
+             std::string start = "75\n";
+             if (name == app::kSmallTvRectFile) start = std::string("\x2c\x01\0\0\xf0\0\0\0\x6c\x02\0\0\xb8\x01\0\0", 16);
+             if (name == kConfigFile) start = "# nothing to say\n";
+             return WriteAll(path, start) && ::truncate(path.c_str(), 1LL << 30) == 0;
+         },
+         {75, 75, {300, 240}}, true},
+        {"binary bytes",
+         [](const std::string& path) {
+             std::string bytes;
+             for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+             // Too short to be a rectangle: any 16 bytes would be one.
+             if (path.ends_with(std::string("/") + app::kSmallTvRectFile)) bytes.resize(5);
+             return WriteAll(path, bytes);
+         },
+         {0, 0, {0, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string settings = folder.Path() + "/settings";
+        ASSERT_EQ(::mkdir(settings.c_str(), 0700), 0);
+        for (const std::string& name : SettingsAndConfig()) ASSERT_TRUE(c.plant(settings + "/" + name)) << name;
+        std::string error;
+        ASSERT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", TestPack(), &error)) << error;
+
+        Program p({.settingsFolder = settings, .packPath = folder.Path() + "/kwb.int",
+                   .lockPath = folder.Path() + "/vantoro.lock"});
+        std::string said;
+        const Held held = StartAndSaveEverything(p, &said);
+        EXPECT_EQ(held.volume, c.expected.volume);
+        EXPECT_EQ(held.hue, c.expected.hue);
+        EXPECT_EQ(held.smallTv, c.expected.smallTv);
+        EXPECT_EQ(said, "");
+        EXPECT_TRUE(p.shown.empty());
+
+        EXPECT_EQ(Temporaries(settings), std::vector<std::string>{});
+        ASSERT_EQ(::chdir(settings.c_str()), 0);
+        if (c.savesLand) {
+            EXPECT_EQ(app::ReadVolume(-1), held.volumeAfter);
+            EXPECT_EQ(app::ReadHue(-1), held.hueAfter);
+            const gfx::Rect saved = app::ReadSmallTvRect();
+            EXPECT_EQ((gfx::Point{saved.left, saved.top}), held.smallTvAfter);
+        } else {
+            for (const std::string& name : SettingsAndConfig()) EXPECT_TRUE(IsFolder(name)) << name;
+        }
+    }
+}
+
+namespace {
+
+// A small memory file system of its own at `path`, gone with the object.
+// Needs the right to mount (root, or CAP_SYS_ADMIN); Problem() says why not.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(std::string path) : m_path(std::move(path))
+    {
+        ::mkdir(m_path.c_str(), 0755);
+        if (::mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") == 0)
+            m_mounted = true;
+        else
+            m_problem = std::string("cannot mount a small tmpfs: ") + std::strerror(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    const std::string& Problem() const { return m_problem; }
+
+    bool MakeReadOnly()
+    {
+        return ::mount(nullptr, m_path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+    // Fills it to the last block, so the next byte anyone writes fails with ENOSPC.
+    bool Fill()
+    {
+        const int fd = ::open((m_path + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const std::string block(4096, 'f');
+        int error = 0;
+        for (;;) {
+            const ssize_t n = ::write(fd, block.data(), block.size());
+            if (n > 0) continue;
+            error = n < 0 ? errno : ENOSPC;
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        ::close(fd);
+        return error == ENOSPC;
+    }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+    std::string m_problem;
+};
+
+} // namespace
+
+// A settings folder the program cannot write to, because it is read-only or
+// because its file system is full: the program starts with what it can read
+// (the defaults when there is nothing), every save fails quietly, and no file
+// is left empty, half written or beside a temporary file.
+TEST(HostileSettings, AReadOnlyOrFullSettingsFolderKeepsWhatItHoldsAndTheProgramSaysNothing)
+{
+    struct Case {
+        const char* what;
+        bool full; // else read-only
+        bool withSettings;
+    };
+    const Case cases[] = {
+        {"read-only, empty", false, false},
+        {"read-only, holding settings", false, true},
+        {"full, empty", true, false},
+        {"full, holding settings", true, true},
+    };
+    const std::string volume = "30\n";
+    const std::string hue = "200\n";
+    const std::string rect("\x2c\x01\0\0\xf0\0\0\0\x6c\x02\0\0\xb8\x01\0\0", 16); // (300, 240) to (620, 440)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string settings = folder.Path() + "/settings";
+        SmallFileSystem fs(settings);
+        if (!fs.Problem().empty()) GTEST_SKIP() << fs.Problem() << " (needs root or CAP_SYS_ADMIN)";
+        if (c.withSettings) {
+            ASSERT_TRUE(WriteAll(settings + "/" + app::kVolumeFile, volume));
+            ASSERT_TRUE(WriteAll(settings + "/" + app::kHueFile, hue));
+            ASSERT_TRUE(WriteAll(settings + "/" + app::kSmallTvRectFile, rect));
+        }
+        ASSERT_TRUE(c.full ? fs.Fill() : fs.MakeReadOnly());
+        const std::set<std::string> before = Entries(settings);
+        std::string error;
+        ASSERT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", TestPack(), &error)) << error;
+
+        Program p({.settingsFolder = settings, .packPath = folder.Path() + "/kwb.int",
+                   .lockPath = folder.Path() + "/vantoro.lock"});
+        std::string said;
+        const Held held = StartAndSaveEverything(p, &said);
+        EXPECT_EQ(held.volume, c.withSettings ? 30 : 50);
+        EXPECT_EQ(held.hue, c.withSettings ? 200 : 360);
+        EXPECT_EQ(held.smallTv, (c.withSettings ? gfx::Point{300, 240} : gfx::Point{0, 0}));
+        EXPECT_EQ(said, "");
+        EXPECT_TRUE(p.shown.empty());
+
+        // Every save failed and left the folder as it was.
+        EXPECT_EQ(Entries(settings), before);
+        if (c.withSettings) {
+            EXPECT_EQ(ReadAll(settings + "/" + app::kVolumeFile), volume);
+            EXPECT_EQ(ReadAll(settings + "/" + app::kHueFile), hue);
+            EXPECT_EQ(ReadAll(settings + "/" + app::kSmallTvRectFile), rect);
+        }
+    }
+}
