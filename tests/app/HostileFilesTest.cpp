@@ -537,18 +537,39 @@ TEST(HostileSettings, AReadOnlyOrFullSettingsFolderKeepsWhatItHoldsAndTheProgram
     const std::string volume = "30\n";
     const std::string hue = "200\n";
     const std::string rect("\x2c\x01\0\0\xf0\0\0\0\x6c\x02\0\0\xb8\x01\0\0", 16); // (300, 240) to (620, 440)
+    std::string notRun;
+    std::string why;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const std::string settings = folder.Path() + "/settings";
         SmallFileSystem fs(settings);
-        if (!fs.Problem().empty()) GTEST_SKIP() << fs.Problem() << " (needs root or CAP_SYS_ADMIN)";
+        const bool mounted = fs.Problem().empty();
+        // Without a file system of its own, a folder's mode makes it read-only
+        // to anyone but root; nothing else makes a folder full.
+        if (!mounted && (c.full || ::geteuid() == 0)) {
+            notRun += std::string(notRun.empty() ? "" : ", ") + c.what;
+            why = fs.Problem() + " (needs root or CAP_SYS_ADMIN)";
+            continue;
+        }
         if (c.withSettings) {
             ASSERT_TRUE(WriteAll(settings + "/" + app::kVolumeFile, volume));
             ASSERT_TRUE(WriteAll(settings + "/" + app::kHueFile, hue));
             ASSERT_TRUE(WriteAll(settings + "/" + app::kSmallTvRectFile, rect));
         }
-        ASSERT_TRUE(c.full ? fs.Fill() : fs.MakeReadOnly());
+        if (c.full)
+            ASSERT_TRUE(fs.Fill());
+        else if (mounted)
+            ASSERT_TRUE(fs.MakeReadOnly());
+        else
+            ASSERT_EQ(::chmod(settings.c_str(), 0555), 0);
+        struct Writable {
+            std::string path;
+            ~Writable()
+            {
+                if (!path.empty()) ::chmod(path.c_str(), 0755); // so the test's folder can go
+            }
+        } writable{mounted ? std::string() : settings};
         const std::set<std::string> before = Entries(settings);
         std::string error;
         ASSERT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", TestPack(), &error)) << error;
@@ -571,4 +592,5 @@ TEST(HostileSettings, AReadOnlyOrFullSettingsFolderKeepsWhatItHoldsAndTheProgram
             EXPECT_EQ(ReadAll(settings + "/" + app::kSmallTvRectFile), rect);
         }
     }
+    if (!notRun.empty()) GTEST_SKIP() << "not run: " << notRun << "; " << why;
 }
