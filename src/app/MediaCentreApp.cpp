@@ -17,7 +17,9 @@
 #include "platform/shell/Paths.h"
 #include "resources/CanvasLayout.h"
 #include "resources/EqualizerLayout.h"
+#include "resources/Layouts.h"
 #include "resources/MessageBoxLayout.h"
+#include "skin/BmpFile.h"
 #include "skin/InterfacePack.h"
 #include "tv/MiniControlPanel.h"
 #include "tv/PlaybackScreen.h"
@@ -27,6 +29,20 @@ namespace app {
 namespace {
 constexpr const char* kAlreadyRunningText = "Vantoro is already running";
 constexpr const char* kConfigFile = "vantoro.conf";
+
+// A file can read as a pack and still hold nothing to show: a file of zeros
+// is a pack of no entries. The windows would come up black, without a word.
+bool HoldsAWindowPicture(const skin::PackIndex& pack)
+{
+    for (const resources::PictureLayout& picture : resources::AllPictures()) {
+        const std::uint16_t entry = skin::FindPackEntry(picture.name, pack);
+        if (entry == skin::kNoPackEntry) continue;
+        const auto data = skin::ReadPackEntryData(entry, pack);
+        if (data && skin::ReadBmpInfo(data->data(), data->size())) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places)
@@ -58,6 +74,8 @@ int CMediaCentreApp::Run()
         Teardown();
         return 0;
     }
+    // The lock is ours now, so no other copy is in the middle of a save here.
+    RemoveSaveLeftovers();
     if (!CreateMainWindow()) {
         Teardown();
         return FailStart("the main window could not be made");
@@ -120,6 +138,10 @@ bool CMediaCentreApp::InitPaths(std::string* error)
 
     std::string why;
     std::optional<skin::PackIndex> index = skin::ReadPackIndex(packPath, &why);
+    if (index && !HoldsAWindowPicture(*index)) {
+        why = "it holds none of the pictures the windows need";
+        index.reset();
+    }
     if (!index) {
         // Every picture of the program comes from the pack: without it there is nothing to show.
         if (error) *error = "cannot read the interface pack \"" + packPath + "\": " + why;

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "audio/EqualizerSettings.h"
+#include "tv/Catalogue.h"
+
 namespace app {
 
 using shell::ParseInt;
-using shell::ReadFileBytes;
+using shell::ReadPlainFileBytes;
 using shell::ReadTextLines;
 using shell::WriteFileAtomically;
 using shell::WriteTextLines;
@@ -94,11 +97,18 @@ bool WriteSmallTvRect(const gfx::Rect& titleBarRect)
 
 gfx::Rect ReadSmallTvRect()
 {
-    const auto bytes = ReadFileBytes(kSmallTvRectFile, 64);
+    const auto bytes = ReadPlainFileBytes(kSmallTvRectFile, 16);
     // A short file cannot hold a whole rectangle; half of one would put the small TV anywhere.
     if (!bytes || bytes->size() < 16) return kDefaultSmallTvRect;
     const std::uint8_t* p = bytes->data();
     return {GetLe32(p), GetLe32(p + 4), GetLe32(p + 8), GetLe32(p + 12)};
 }
+
+std::vector<std::string> SettingsFileNames()
+{
+    return {kVolumeFile, kHueFile, kTvPresetsFile, kSmallTvRectFile, tv::kLastChannelFile, audio::kEqualizerFile};
+}
+
+int RemoveSaveLeftovers() { return shell::RemoveStaleTemporaryFiles(".", SettingsFileNames()); }
 
 } // namespace app

@@ -45,4 +45,13 @@ std::array<int, 3> ReadChannelPresets(int channelCount, unsigned seed);
 bool WriteSmallTvRect(const gfx::Rect& titleBarRect);
 gfx::Rect ReadSmallTvRect();
 
+// Every settings file of the program, by bare name.
+std::vector<std::string> SettingsFileNames();
+// A save cut short (the program killed, the machine off) leaves its temporary
+// file beside the setting. Removes those of the files above from the current
+// folder, except any a running copy of the program may still be writing, and
+// returns how many. Start-up calls it once it holds the single-instance lock,
+// when no other copy can be saving into the folder.
+int RemoveSaveLeftovers();
+
 } // namespace app

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "skin/BmpFile.h"
 
@@ -18,20 +21,38 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens a file for reading and tells its current size.
+// What a path names when it is not a plain file, for the error.
+std::string KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "something other than a file";
+}
+
+// Opens a file for reading and tells its current size. Only a plain file will
+// do: opening a FIFO would wait for a writer (forever, if none comes), and a
+// folder or device has no size a pack could be checked against.
 File OpenForReading(const std::string& path, std::uint64_t& size, std::string* error)
 {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
         if (error) *error = path + ": " + std::strerror(errno);
         return nullptr;
     }
-    if (fseeko(file.get(), 0, SEEK_END) != 0 || ftello(file.get()) < 0) {
-        if (error) *error = path + ": cannot tell its size";
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    File file(known && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr);
+    if (!file) {
+        if (error)
+            *error = path + ": " +
+                     (known && !S_ISREG(st.st_mode) ? "it is " + KindOf(st.st_mode) + ", not a pack file"
+                                                    : std::string(std::strerror(errno)));
+        ::close(fd);
         return nullptr;
     }
-    size = static_cast<std::uint64_t>(ftello(file.get()));
-    std::rewind(file.get());
+    size = static_cast<std::uint64_t>(st.st_size);
     return file;
 }
 

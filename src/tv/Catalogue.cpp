@@ -65,7 +65,7 @@ std::string Catalogue::FetchChannelStream(std::string_view name) const
 void Catalogue::SaveLastChannel(std::string_view name)
 {
     m_lastChannel = std::string(name);
-    shell::WriteFileAtomically("tv.dat", m_lastChannel.data(), m_lastChannel.size());
+    shell::WriteFileAtomically(kLastChannelFile, m_lastChannel.data(), m_lastChannel.size());
 }
 
 std::string Catalogue::PageUrl(std::string_view page) const

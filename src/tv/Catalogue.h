@@ -12,6 +12,8 @@ struct PackIndex;
 
 namespace tv {
 
+inline constexpr const char* kLastChannelFile = "tv.dat";
+
 // The TV side's process-wide values in one place: the site base, the channel
 // table with its group list, and the last channel started. The application
 // owns one; a test builds its own.

@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "platform/shell/Files.h"
 
 namespace shell {
 
@@ -28,14 +29,10 @@ std::string EnvName(const std::string& key)
 
 void Config::Load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    std::string text;
     // A config file is a few lines; anything past 64 KiB is not ours.
-    text.resize(64 * 1024);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    Parse(text);
+    const auto bytes = ReadPlainFileBytes(path, 64 * 1024);
+    if (!bytes) return;
+    Parse(std::string(bytes->begin(), bytes->end()));
 }
 
 void Config::Parse(const std::string& text)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
+#include "app/TempFolder.h"
 #include "platform/shell/Config.h"
 
 TEST(Config, FileValuesEnvironmentOverridesAndDefaults)
@@ -30,5 +32,16 @@ TEST(Config, MissingFileKeepsDefaults)
 {
     shell::Config config;
     config.Load("/nonexistent/vantoro.conf");
+    EXPECT_EQ(config.Get("site_base", "file:///x/"), "file:///x/");
+}
+
+// A FIFO in the config's place would hold start-up in open() until someone
+// wrote to it; it counts as no config at all.
+TEST(Config, AConfigThatIsNotAPlainFileKeepsDefaults)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo("vantoro.conf", 0600), 0);
+    shell::Config config;
+    config.Load("vantoro.conf");
     EXPECT_EQ(config.Get("site_base", "file:///x/"), "file:///x/");
 }
