@@ -20,7 +20,9 @@
 
 #include "StackBench.h"
 #include "app/SettingsFiles.h"
+#include "audio/Equalizer.h"
 #include "audio/EqualizerSettings.h"
+#include "audio/StereoNation.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/InstanceLock.h"
 #include "resources/MiniControlPanelLayout.h"
@@ -379,7 +381,8 @@ Held StartAndSaveEverything(Program& p, std::string* said)
         p.Key(ui::Key::F4);
         p.Settle();
         EXPECT_TRUE(p.Reg().audioSide);
-        if (p.Reg().equalizerSlider) p.DragThumb(*p.Reg().equalizerSlider, 25);
+        if (p.Reg().stereoNation && p.Reg().stereoNation->Equalizer())
+            p.DragThumb(p.Reg().stereoNation->Equalizer()->SchemeSlider(), 25);
         p.Key(ui::Key::F4);
         p.Settle();
         EXPECT_FALSE(p.Reg().audioSide);
