@@ -6,15 +6,18 @@
 # are read from /proc after every change and every 10 s of the idle time.
 #
 #   bench/soak.sh [--changes N] [--interval SECONDS] [--idle SECONDS]
-#                 [--vantoro PATH] [--samples FILE]
+#                 [--vantoro PATH] [--samples FILE] [--log FILE]
 #
 # Changes alternate between the three presets (Ctrl+1..3; the second one is
 # the HLS stream) and a pick from the channel menu, which goes round all
 # channels in turn. Goals: resident memory grows by no more than 10 MB from
 # the first half of the changes to the second, and neither descriptors nor
-# threads grow. --samples keeps every reading as a table.
+# threads grow. At the end the program is left through its exit confirmation
+# (F7, Enter), so a sanitizer build (--vantoro build-asan/bin/vantoro) gets to
+# write its leak report. --samples keeps every reading as a table, --log the
+# program's output.
 set -uo pipefail
-changes=200 interval=2 idle=600 vantoro=build/bin/vantoro samples_out=""
+changes=200 interval=2 idle=600 vantoro=build/bin/vantoro samples_out="" log_out=""
 while [ $# -gt 0 ]; do
   case "$1" in
   --changes) changes=${2:?}; shift 2 ;;
@@ -22,7 +25,8 @@ while [ $# -gt 0 ]; do
   --idle) idle=${2:?}; shift 2 ;;
   --vantoro) vantoro=${2:?}; shift 2 ;;
   --samples) samples_out=${2:?}; shift 2 ;;
-  *) sed -n '9,10s/^# *//p' "$0"; exit 2 ;;
+  --log) log_out=${2:?}; shift 2 ;;
+  *) sed -n '8,9s/^# //p' "$0"; exit 2 ;;
   esac
 done
 [ "$changes" -ge 2 ] 2>/dev/null || { echo "--changes needs a number of at least 2"; exit 2; }
@@ -39,6 +43,7 @@ done
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desktop.sh"
 [ -n "$samples_out" ] && samples_out=$(realpath -m "$samples_out")
+[ -n "$log_out" ] && log_out=$(realpath -m "$log_out")
 samples="$work/samples.tsv"
 
 # --- An HLS stream on loopback ---------------------------------------------
@@ -97,7 +102,7 @@ export VANTORO_PACK="$work/kwb.int" VANTORO_MPV_AO=null VANTORO_TRACE_START=1
 pid=$!
 bench_pids+=("$pid")
 for _ in $(seq 400); do
-  grep -q "first frame" "$work/vantoro.log" && break
+  grep -q "first frame" "$work/vantoro.log" 2>/dev/null && break
   kill -0 "$pid" 2>/dev/null || { echo "vantoro ended: $(cat "$work/vantoro.log")"; exit 1; }
   sleep 0.05
 done
@@ -184,6 +189,25 @@ for ((s = 10; s <= idle; s += 10)); do
 done
 ((idle % 10)) && { sleep $((idle % 10)); sample idle "$idle"; }
 [ -n "$samples_out" ] && cp "$samples" "$samples_out"
+
+# Out through the exit confirmation, as a user leaves.
+xdotool key F7
+sleep 1
+xdotool key Return
+ended=""
+for ((tenth = 0; tenth < 300; tenth++)); do
+  kill -0 "$pid" 2>/dev/null || { ended=$tenth; break; }
+  sleep 0.1
+done
+if [ -n "$ended" ]; then
+  wait "$pid"
+  echo "the program ended through its exit confirmation (status $?, $((ended / 10)).$((ended % 10)) s after Enter)"
+else
+  echo "the program did not end within 30 s of the exit confirmation"
+fi
+[ -n "$log_out" ] && cp "$work/vantoro.log" "$log_out"
+grep -q "ERROR: LeakSanitizer\|ERROR: AddressSanitizer\|runtime error" "$work/vantoro.log" &&
+  echo "sanitizer reports in the program's output$([ -n "$log_out" ] && echo ": $log_out")"
 
 # --- Summary --------------------------------------------------------------------
 # Resident memory swings by tens of MB from one change to the next (buffers
