@@ -116,13 +116,13 @@ video_top=$((Y0 + 32))
 rest_x=$((X0 + 500)) rest_y=$((video_top + 60))
 logo_x=$((X0 + 34 + 100)) logo_y=$((video_top + 568 + 73 + 20))
 
-sample() { # phase index [channel now playing, as tv.dat says]
+sample() { # phase index [channel now playing, as tv.dat says] [ms the change took]
   local rss fds threads
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
   fds=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
   threads=$(ls "/proc/$pid/task" 2>/dev/null | wc -l)
   [ -n "$rss" ] || { echo "vantoro ended during the soak: $(tail -5 "$work/vantoro.log")"; exit 1; }
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$(($(date +%s) - started))" "$rss" "$fds" "$threads" "${3:-}" >>"$samples"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$(($(date +%s) - started))" "$rss" "$fds" "$threads" "${3:-}" "${4:-}" >>"$samples"
 }
 
 # The channel menu is a window of its own, made when it opens and gone when
@@ -146,7 +146,7 @@ pick_from_menu() {
 }
 
 started=$(date +%s)
-printf 'phase\tindex\tseconds\trss_kb\tfds\tthreads\tchannel\n' >"$samples"
+printf 'phase\tindex\tseconds\trss_kb\tfds\tthreads\tchannel\ttaken_ms\n' >"$samples"
 sample start 0
 # A click high in the picture gives the stack the keyboard.
 xdotool mousemove "$rest_x" "$rest_y" click 1
@@ -156,6 +156,7 @@ echo "soak: $changes changes every $interval s over $all channels (HLS at $hls),
 wrong=0 late=0
 t0=$(date +%s%N)
 for ((n = 1; n <= changes; n++)); do
+  begin=$(date +%s%N)
   if ((n % 2)); then
     p=$((((n - 1) / 2) % 3))
     xdotool key "ctrl+$((p + 1))"
@@ -165,16 +166,22 @@ for ((n = 1; n <= changes; n++)); do
     pick_from_menu "$c"
     want=${names[c]}
   fi
-  due=$((t0 + n * interval * 1000000000))
+  # The program names the channel in "tv.dat" once it has taken the change;
+  # a busy machine can take longer than the interval.
+  for _ in $(seq 200); do
+    got=$(cat "$VANTORO_SETTINGS_DIR/tv.dat" 2>/dev/null)
+    [ "$got" = "$want" ] && break
+    sleep 0.05
+  done
   now=$(date +%s%N)
-  if ((now < due)); then
-    sleep "$(awk -v ns=$((due - now)) 'BEGIN {printf "%.3f", ns / 1e9}')"
+  taken=$(((now - begin) / 1000000))
+  [ "$got" = "$want" ] || { wrong=$((wrong + 1)); got="$got (not $want)"; }
+  if ((taken < interval * 1000)); then
+    sleep "$(awk -v ms=$((interval * 1000 - taken)) 'BEGIN {printf "%.3f", ms / 1000}')"
   else
     late=$((late + 1))
   fi
-  got=$(cat "$VANTORO_SETTINGS_DIR/tv.dat" 2>/dev/null)
-  [ "$got" = "$want" ] || { wrong=$((wrong + 1)); got="$got (not $want)"; }
-  sample change "$n" "$got"
+  sample change "$n" "$got" "$taken"
   ((n % 20 == 0)) && tail -1 "$samples" | awk -F'\t' '{printf "  change %d: %.1f MB, %d fds, %d threads\n", $2, $4 / 1024, $5, $6}'
 done
 
@@ -221,6 +228,7 @@ function median(a, n,    i, j, t) {
 NR == 1 { next }
 $1 == "start" { rss0 = $4; fd0 = $5; th0 = $6 }
 $1 == "change" {
+  if ($2 % 2) { tp += $8; np++ } else { tm += $8; nm++ }
   half = ($2 <= int(changes / 2)) ? 1 : 2
   if (half == 1) first[++n1] = $4; else second[++n2] = $4
   if ($5 > fdmax[half]) fdmax[half] = $5
@@ -237,7 +245,8 @@ $1 == "idle" {
 END {
   mb = 1024
   printf "%d changes in %d s (%.1f s each)", changes, took, took / changes
-  if (wrong || late) printf "; not confirmed by tv.dat: %d; over their interval: %d", wrong, late
+  if (wrong || late) printf "; not confirmed by tv.dat within 10 s: %d; over their interval: %d", wrong, late
+  printf "\ntaken (key to \"tv.dat\"): a preset %.0f ms, a menu pick %.0f ms on average", tp / np, nm ? tm / nm : 0
   printf "\nresident memory: start %.1f MB, after change %d %.1f MB, after the changes %.1f MB, end %.1f MB\n",
          rss0 / mb, int(changes / 2), rssmid / mb, rssc / mb, (rsse ? rsse : rssc) / mb
   m1 = median(first, n1); m2 = median(second, n2)
