@@ -187,9 +187,13 @@ done
 
 took=$((($(date +%s%N) - t0) / 1000000000))
 # The last change has settled (its controls hidden again once data came);
-# F2 shows the player controls for the idle time.
+# F2 brings the player controls back for the idle time, and a move of the
+# pointer over the picture shows their bar, which hides itself again after
+# a moment of a still pointer.
 sleep 3
 xdotool key F2
+sleep 0.5
+xdotool mousemove $((rest_x + 20)) $((video_top + 300))
 for ((s = 10; s <= idle; s += 10)); do
   sleep 10
   sample idle "$s"
