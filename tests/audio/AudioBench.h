@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/TempFolder.h"
 #include "audio/Equalizer.h"
 #include "audio/StereoNation.h"
 #include "platform/gfx/Bitmap.h"
@@ -23,6 +22,7 @@
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
 #include "skin/Registry.h"
+#include "support/TempFolder.h"
 
 namespace audiotest {
 
@@ -65,7 +65,7 @@ struct StereoBench {
     void Tick(ui::Millis ms = resources::equalizer::kTickMilliseconds) { clock.Advance(ms); }
     gfx::Colour ScreenPixel(gfx::Point p) const { return screen.CaptureScreen().GetPixel(p.x, p.y); }
 
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     present::HeadlessPresenter screen{{1024, 768}};
     ui::ManualClock clock;
     ui::Desktop desktop{screen, clock};

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "PackToolRunner.h"
-#include "app/TempFolder.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void WriteStartPack()
 
 TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     WriteStartPack();
     WriteFile("list.m3u",
               "#EXTM3U\r\n"
@@ -98,7 +98,7 @@ TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
 
 TEST(ImportM3u, MistakesLeaveThePackAlone)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     WriteStartPack();
     const std::string before = ReadFile("kwb.int");
     WriteFile("empty.m3u", "#EXTM3U\r\n#EXTINF:-1,No address\r\n");

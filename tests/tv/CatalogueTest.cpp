@@ -6,14 +6,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/TempFolder.h"
-#include "platform/net/LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
 #include "tv/SiteFolder.h"
 
 namespace {
 
+using support::LoopbackHttpServer;
 using Reply = LoopbackHttpServer::Reply;
 
 // The real limits, shortened so a test that waits on a silent server is quick.
@@ -161,7 +162,7 @@ TEST(Catalogue, UnreachableSitesGiveNothingInBoundedTime)
     }
     {
         // Takes the connection and never answers: the budget ends the wait.
-        LoopbackHttpServer server([](const std::string&) { return Reply{"", true, false}; });
+        LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Silent(); });
         tv::Catalogue catalogue(server.BaseUrl(), TestOptions());
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(catalogue.DownloadCatalogueText(tv::kTvChannel, 1), "");
@@ -172,7 +173,7 @@ TEST(Catalogue, UnreachableSitesGiveNothingInBoundedTime)
         // Hangs up twice before answering: the third attempt gets through.
         std::atomic<int> seen{0};
         LoopbackHttpServer server([&](const std::string&) -> Reply {
-            if (seen++ < 2) return Reply{"", false, true};
+            if (seen++ < 2) return LoopbackHttpServer::HangUp();
             return LoopbackHttpServer::Answer(200, "udp://239.0.0.1:1234\r\n");
         });
         tv::Catalogue catalogue(server.BaseUrl(), TestOptions());
@@ -183,7 +184,7 @@ TEST(Catalogue, UnreachableSitesGiveNothingInBoundedTime)
 
 TEST(Catalogue, SiteOnDisk)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const tv::SiteFolder site(folder.Path() + "/my site");
     ASSERT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, 12, "av://lavfi:testsrc2"));
     ASSERT_TRUE(site.WriteCatalogueFile(tv::kRadioStation, 3, "http://radio.example/3"));
@@ -221,7 +222,7 @@ TEST(Catalogue, SiteOnDisk)
 
 TEST(Catalogue, LastChannelFileHoldsTheNameAlone)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     tv::Catalogue catalogue;
     EXPECT_EQ(catalogue.LastChannel(), "");
     for (const std::string name : {"Velvet Lounge", "Pulse Hits", "X", "Caf\xe9 T\xe9l\xe9 #1"}) {
