@@ -81,9 +81,33 @@ TEST(Catalogue, ValueOfAReply)
     }
 }
 
+TEST(Catalogue, AnAddressMustEndWithinTheReadWhenMoreFollows)
+{
+    const std::string full = "http://tv.example/" + std::string(1006, 'a'); // 1024 bytes
+    struct Case {
+        std::string reply; // what the one read took
+        bool moreFollows;
+        std::string value;
+    };
+    const Case cases[] = {
+        {full, true, ""},    // the first 1024 bytes of a longer address
+        {full, false, full}, // an address that is the whole answer
+        {"http://tv.example/a\r\n" + std::string(1003, 'x'), true, "http://tv.example/a"},
+        {"http://tv.example/a\n" + std::string(1004, 'x'), true, "http://tv.example/a"},
+        {std::string("rtsp://a/b\0", 11) + std::string(1013, 'x'), true, "rtsp://a/b"},
+        {"\r\n" + std::string(1022, 'x'), true, ""}, // a line end at index 0 ends no line
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.substr(0, 40) + (c.moreFollows ? " (more follows)" : ""));
+        EXPECT_EQ(tv::Catalogue::CatalogueValue(c.reply, c.moreFollows), c.value);
+    }
+}
+
 TEST(Catalogue, DownloadsFromAServer)
 {
     const std::string longAddress = "http://tv.example/" + std::string(2000, 'a');
+    const std::string fullRead = "http://tv.example/" + std::string(1006, 'b'); // 1024 bytes
     LoopbackHttpServer server([&](const std::string& path) -> Reply {
         if (path == "/kwb5/package0/1.ch") return LoopbackHttpServer::Answer(200, "http://tv.example/one.m3u8\r\nnext\r\n");
         if (path == "/kwb5/package0/2.ch") return LoopbackHttpServer::Answer(200, "rtmp://tv.example/two");
@@ -97,6 +121,9 @@ TEST(Catalogue, DownloadsFromAServer)
         if (path == "/kwb5/package0/9.ch")
             return LoopbackHttpServer::Answer(302, "", "text/plain", "Location: /kwb5/package0/2.ch\r\n");
         if (path == "/kwb5/package0/7.rd") return LoopbackHttpServer::Answer(200, "http://radio.example/seven\r\n");
+        if (path == "/kwb5/package0/10.ch") return LoopbackHttpServer::Answer(200, fullRead);
+        if (path == "/kwb5/package0/11.ch") return LoopbackHttpServer::Answer(200, fullRead + "\r\n");
+        if (path == "/kwb5/package0/12.ch") return LoopbackHttpServer::Answer(200, fullRead.substr(1) + "\r\nnext");
         return LoopbackHttpServer::Answer(404, "");
     });
     tv::Catalogue catalogue(server.BaseUrl(), TestOptions());
@@ -112,9 +139,12 @@ TEST(Catalogue, DownloadsFromAServer)
         {tv::kTvChannel, 4, ""},  // "<html>" in the first line
         {tv::kTvChannel, 5, ""},  // 404 with an error page
         {tv::kTvChannel, 6, ""},  // 404 with a plain body: an error all the same
-        {tv::kTvChannel, 7, longAddress.substr(0, 1024)}, // one read of 1024 bytes
+        {tv::kTvChannel, 7, ""},  // an address longer than the one read of 1024 bytes is not cut to fit
         {tv::kTvChannel, 8, ""},
         {tv::kTvChannel, 9, "rtmp://tv.example/two"},
+        {tv::kTvChannel, 10, fullRead},           // an address that fills the read exactly
+        {tv::kTvChannel, 11, ""},                 // its line end falls outside the read
+        {tv::kTvChannel, 12, fullRead.substr(1)}, // its line end is the read's last byte
         {tv::kRadioStation, 7, "http://radio.example/seven"},
         {tv::kTvChannel, 99, ""},
         {2, 1, ""},               // no such kind: nothing is fetched
@@ -127,7 +157,8 @@ TEST(Catalogue, DownloadsFromAServer)
     const std::vector<std::string> expected = {
         "/kwb5/package0/1.ch", "/kwb5/package0/2.ch", "/kwb5/package0/3.ch", "/kwb5/package0/4.ch",
         "/kwb5/package0/5.ch", "/kwb5/package0/6.ch", "/kwb5/package0/7.ch", "/kwb5/package0/8.ch",
-        "/kwb5/package0/9.ch", "/kwb5/package0/2.ch", "/kwb5/package0/7.rd", "/kwb5/package0/99.ch",
+        "/kwb5/package0/9.ch", "/kwb5/package0/2.ch", "/kwb5/package0/10.ch", "/kwb5/package0/11.ch",
+        "/kwb5/package0/12.ch", "/kwb5/package0/7.rd", "/kwb5/package0/99.ch",
     };
     EXPECT_EQ(paths, expected);
 }
