@@ -52,6 +52,12 @@ std::string Catalogue::CatalogueValue(std::string_view reply, bool moreFollows)
     // play something the server never named.
     if (moreFollows && !lineEnded) return {};
     if (reply.find("<html>") != std::string_view::npos || reply.substr(0, 8) == "<!DOCTYP") return {};
+    // An address is text. Control bytes say the server sent something else
+    // (a media file, a compressed page, noise), and that is no address.
+    for (const char c : reply) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F) return {};
+    }
     return std::string(reply);
 }
 

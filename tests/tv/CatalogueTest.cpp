@@ -104,6 +104,27 @@ TEST(Catalogue, AnAddressMustEndWithinTheReadWhenMoreFollows)
     }
 }
 
+TEST(Catalogue, AReplyThatIsNoTextIsNoAddress)
+{
+    struct Case {
+        std::string reply;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"http://tv.example/\x01live", ""},
+        {"http://tv.example/live\x7F", ""},
+        {"\x1b[31mhttp://tv.example/live", ""},
+        {std::string("RIFF\x24\x08\x00\x00WAVEfmt ", 16), ""}, // a media file, cut at its zero byte
+        {"\x1f\x8b\x08\x00", ""},                                // a compressed page
+        {"http://tv.example/a\tb", "http://tv.example/a\tb"},     // a tab is text
+        {"http://tv.example/Cha\xC3\xAEne", "http://tv.example/Cha\xC3\xAEne"}, // so is UTF-8
+        {"http://tv.example/live\r\n\x01\x02", "http://tv.example/live"},    // the second line is not read
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tv::Catalogue::CatalogueValue(c.reply), c.value) << c.reply;
+    }
+}
+
 TEST(Catalogue, DownloadsFromAServer)
 {
     const std::string longAddress = "http://tv.example/" + std::string(2000, 'a');
