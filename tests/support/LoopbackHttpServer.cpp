@@ -40,6 +40,8 @@ struct Freer {
 using KeyPtr = std::unique_ptr<EVP_PKEY, Freer<EVP_PKEY, EVP_PKEY_free>>;
 using CertPtr = std::unique_ptr<X509, Freer<X509, X509_free>>;
 using BioPtr = std::unique_ptr<BIO, Freer<BIO, BIO_free_all>>;
+using ContextPtr = std::unique_ptr<SSL_CTX, Freer<SSL_CTX, SSL_CTX_free>>;
+using SslPtr = std::unique_ptr<SSL, Freer<SSL, SSL_free>>;
 
 } // namespace
 
@@ -215,6 +217,12 @@ void LoopbackHttpServer::Release()
     m_changed.notify_all();
 }
 
+int LoopbackHttpServer::OpenConnections() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_openFds.size());
+}
+
 int LoopbackHttpServer::Requests() const
 {
     std::lock_guard lock(m_mutex);
@@ -277,6 +285,40 @@ int LoopbackHttpServer::RefusingPort()
         port = ntohs(addr.sin_port);
     ::close(fd);
     return port;
+}
+
+std::string LoopbackHttpServer::FetchTrusting(std::string_view path) const
+{
+    if (!m_tls) return {};
+    ContextPtr context(SSL_CTX_new(TLS_client_method()));
+    BioPtr pem(BIO_new_mem_buf(m_tls->certificatePem.data(), static_cast<int>(m_tls->certificatePem.size())));
+    CertPtr cert(pem ? PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!context || !cert || X509_STORE_add_cert(SSL_CTX_get_cert_store(context.get()), cert.get()) != 1) return {};
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(m_port));
+    std::string reply;
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        SslPtr ssl(SSL_new(context.get()));
+        if (ssl && SSL_set_fd(ssl.get(), fd) == 1 &&
+            X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl.get()), "127.0.0.1") == 1 &&
+            SSL_connect(ssl.get()) == 1 && SSL_get_verify_result(ssl.get()) == X509_V_OK) {
+            const std::string request =
+                "GET " + std::string(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+            if (SSL_write(ssl.get(), request.data(), static_cast<int>(request.size())) > 0) {
+                char buffer[4096];
+                for (int n; (n = SSL_read(ssl.get(), buffer, sizeof buffer)) > 0;)
+                    reply.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    ERR_clear_error();
+    return reply;
 }
 
 void LoopbackHttpServer::AcceptLoop()
@@ -365,6 +407,7 @@ void LoopbackHttpServer::Answer(Connection& connection, const Reply& reply)
             }
             if (reply.perByte.count() > 0 && !Pause(reply.perByte)) return false;
             if (!connection.Write(data.substr(0, piece))) return false;
+            m_bytesSent += piece;
             data.remove_prefix(piece);
             if (body) bodySent += piece;
         }

@@ -76,6 +76,10 @@ public:
     void Release();
 
     int Connections() const { return m_connections; }
+    // Connections the server still holds: a client that gave up has closed its own.
+    int OpenConnections() const;
+    // Bytes of replies that went out, every connection together.
+    std::uint64_t BytesSent() const { return m_bytesSent; }
     // TLS connections whose handshake went through.
     int Handshakes() const { return m_handshakes; }
     // Requests read whole, and their paths (query included) in order.
@@ -93,6 +97,11 @@ public:
     static Reply HangUp();
     // A port on 127.0.0.1 that nothing listens on (bound, then released).
     static int RefusingPort();
+
+    // GET `path` from this TLS server as a client that trusts its certificate
+    // and nothing else, checking the name 127.0.0.1 as any client would: the
+    // whole reply, or empty when the handshake or the check fails.
+    std::string FetchTrusting(std::string_view path) const;
 
 private:
     struct Tls;
@@ -121,6 +130,7 @@ private:
     bool m_stopping = false;
     std::atomic<int> m_connections{0};
     std::atomic<int> m_handshakes{0};
+    std::atomic<std::uint64_t> m_bytesSent{0};
 
     std::thread m_acceptor;
 };
