@@ -132,6 +132,13 @@ public:
         return true;
     }
 
+    // Whether the client has closed its end (or the server is stopping).
+    bool ClientGone() const
+    {
+        pollfd p{m_fd, POLLRDHUP, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
+
     // Tells the client the reply is complete.
     void Finish()
     {
@@ -402,7 +409,7 @@ void LoopbackHttpServer::Answer(Connection& connection, const Reply& reply)
             if (body) {
                 const std::uint64_t stop = std::min(reply.stallAfter, reply.hangUpAfter);
                 if (bodySent == reply.hangUpAfter) return false;
-                if (bodySent == reply.stallAfter && !StallUntilReleased()) return false;
+                if (bodySent == reply.stallAfter && !StallUntilReleased(connection)) return false;
                 if (bodySent < stop) piece = static_cast<std::size_t>(std::min<std::uint64_t>(piece, stop - bodySent));
             }
             if (reply.perByte.count() > 0 && !Pause(reply.perByte)) return false;
@@ -428,7 +435,7 @@ void LoopbackHttpServer::Answer(Connection& connection, const Reply& reply)
     }
     // A stall or hang-up placed just at the end still happens.
     if (bodySent == reply.hangUpAfter) return;
-    if (bodySent == reply.stallAfter && !StallUntilReleased()) return;
+    if (bodySent == reply.stallAfter && !StallUntilReleased(connection)) return;
     connection.Finish();
 }
 
@@ -438,12 +445,16 @@ bool LoopbackHttpServer::Pause(std::chrono::milliseconds pause)
     return !m_changed.wait_for(lock, pause, [&] { return m_stopping; });
 }
 
-bool LoopbackHttpServer::StallUntilReleased()
+bool LoopbackHttpServer::StallUntilReleased(const Connection& connection)
 {
     std::unique_lock lock(m_mutex);
     m_stalled = true;
     m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_released || m_stopping; });
+    // A client that gives up on the stalled reply ends it, as it would end
+    // a real server's.
+    while (!m_changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return m_released || m_stopping; })) {
+        if (connection.ClientGone()) return false;
+    }
     return !m_stopping;
 }
 

@@ -111,7 +111,7 @@ private:
     void Serve(int fd);
     void Answer(Connection& connection, const Reply& reply);
     bool Pause(std::chrono::milliseconds pause);
-    bool StallUntilReleased();
+    bool StallUntilReleased(const Connection& connection);
 
     Handler m_handler;
     std::unique_ptr<Tls> m_tls;
