@@ -381,7 +381,7 @@ void LoopbackHttpServer::Serve(int fd)
                 }
                 if (!fixed)
                     reply = m_handler ? m_handler(path) : Answer(404, "<html>not found</html>", "text/html");
-                Answer(connection, reply);
+                SendReply(connection, reply);
             }
         }
     }
@@ -390,7 +390,7 @@ void LoopbackHttpServer::Serve(int fd)
     ::close(fd);
 }
 
-void LoopbackHttpServer::Answer(Connection& connection, const Reply& reply)
+void LoopbackHttpServer::SendReply(Connection& connection, const Reply& reply)
 {
     if (reply.silent) {
         // Hold the line until the client gives up or the test ends.
@@ -412,7 +412,7 @@ void LoopbackHttpServer::Answer(Connection& connection, const Reply& reply)
                 if (bodySent == reply.stallAfter && !StallUntilReleased(connection)) return false;
                 if (bodySent < stop) piece = static_cast<std::size_t>(std::min<std::uint64_t>(piece, stop - bodySent));
             }
-            if (reply.perByte.count() > 0 && !Pause(reply.perByte)) return false;
+            if (reply.perByte.count() > 0 && !Pause(connection, reply.perByte)) return false;
             if (!connection.Write(data.substr(0, piece))) return false;
             m_bytesSent += piece;
             data.remove_prefix(piece);
@@ -439,10 +439,16 @@ void LoopbackHttpServer::Answer(Connection& connection, const Reply& reply)
     connection.Finish();
 }
 
-bool LoopbackHttpServer::Pause(std::chrono::milliseconds pause)
+bool LoopbackHttpServer::Pause(const Connection& connection, std::chrono::milliseconds pause)
 {
+    const auto until = std::chrono::steady_clock::now() + pause;
     std::unique_lock lock(m_mutex);
-    return !m_changed.wait_for(lock, pause, [&] { return m_stopping; });
+    while (!m_changed.wait_until(lock, std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)),
+                                 [&] { return m_stopping; })) {
+        if (std::chrono::steady_clock::now() >= until) return true;
+        if (connection.ClientGone()) return false;
+    }
+    return false;
 }
 
 bool LoopbackHttpServer::StallUntilReleased(const Connection& connection)

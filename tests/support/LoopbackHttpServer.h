@@ -109,8 +109,8 @@ private:
 
     void AcceptLoop();
     void Serve(int fd);
-    void Answer(Connection& connection, const Reply& reply);
-    bool Pause(std::chrono::milliseconds pause);
+    void SendReply(Connection& connection, const Reply& reply);
+    bool Pause(const Connection& connection, std::chrono::milliseconds pause);
     bool StallUntilReleased(const Connection& connection);
 
     Handler m_handler;

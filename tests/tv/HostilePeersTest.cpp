@@ -46,6 +46,7 @@ TEST(CatalogueAgainstHostilePeers, EveryPeerGivesTheEmptyTextWithinTheWrittenBou
         std::string value = "(not run)";
         Clock::duration took{};
         int connections = 0;
+        bool letGo = true;
     };
     const std::vector<support::HostilePeer>& peers = support::HostilePeers();
     std::vector<Outcome> outcomes(peers.size());
@@ -58,7 +59,14 @@ TEST(CatalogueAgainstHostilePeers, EveryPeerGivesTheEmptyTextWithinTheWrittenBou
                 const auto start = Clock::now();
                 outcomes[i].value = catalogue.DownloadCatalogueText(tv::kTvChannel, 1);
                 outcomes[i].took = Clock::now() - start;
-                if (peer.Server()) outcomes[i].connections = peer.Server()->Connections();
+                if (const support::LoopbackHttpServer* server = peer.Server()) {
+                    outcomes[i].connections = server->Connections();
+                    // A download that has given up holds no connection open.
+                    const auto deadline = Clock::now() + std::chrono::seconds(3);
+                    while (server->OpenConnections() > 0 && Clock::now() < deadline)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    outcomes[i].letGo = server->OpenConnections() == 0;
+                }
             });
         }
         for (std::thread& t : runs) t.join();
@@ -73,6 +81,7 @@ TEST(CatalogueAgainstHostilePeers, EveryPeerGivesTheEmptyTextWithinTheWrittenBou
         if (peers[i].kind != PeerKind::Refused) {
             EXPECT_GE(outcomes[i].connections, 1);
         }
+        EXPECT_TRUE(outcomes[i].letGo);
     }
 }
 
