@@ -1,5 +1,7 @@
 #include "support/HostilePeers.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace support {
@@ -49,10 +51,10 @@ const char* PeerName(PeerKind kind)
     return "?";
 }
 
-std::string GarbageBytes(std::size_t size, unsigned seed)
+std::string GarbageBytes(std::size_t size)
 {
     std::string bytes(size, '\0');
-    std::uint32_t state = 2463534242u ^ seed;
+    std::uint32_t state = 2463534242u;
     for (char& c : bytes) {
         // xorshift: every byte value turns up, in no order a format knows.
         state ^= state << 13;

@@ -1,7 +1,5 @@
 #pragma once
-#include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +49,7 @@ struct PeerContent {
 };
 
 // Bytes that are no text and no known format, the same on every run.
-std::string GarbageBytes(std::size_t size, unsigned seed = 1);
+std::string GarbageBytes(std::size_t size);
 
 // One hostile peer at work on loopback: a server behaving as its kind says
 // for every path it is asked, or a port where none listens.
