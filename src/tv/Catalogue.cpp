@@ -34,15 +34,30 @@ void Catalogue::SetChannels(ChannelTable table)
     m_groups = GroupList::Build(m_channels.Records());
 }
 
-std::string Catalogue::CatalogueValue(std::string_view reply)
+std::string Catalogue::CatalogueValue(std::string_view reply, bool moreFollows)
 {
+    bool lineEnded = false;
     // The reply is text: a zero byte ends it.
-    if (const auto zero = reply.find('\0'); zero != std::string_view::npos) reply = reply.substr(0, zero);
+    if (const auto zero = reply.find('\0'); zero != std::string_view::npos) {
+        reply = reply.substr(0, zero);
+        lineEnded = true;
+    }
     // Only the first line is the address. A bare LF ends it too, so a file
     // saved with Unix line ends does not hand the player its second line.
-    if (const auto end = reply.find_first_of("\r\n"); end != std::string_view::npos && end >= 1)
+    if (const auto end = reply.find_first_of("\r\n"); end != std::string_view::npos && end >= 1) {
         reply = reply.substr(0, end);
+        lineEnded = true;
+    }
+    // The first part of a longer address is another address, and it may well
+    // play something the server never named.
+    if (moreFollows && !lineEnded) return {};
     if (reply.find("<html>") != std::string_view::npos || reply.substr(0, 8) == "<!DOCTYP") return {};
+    // An address is text. Control bytes say the server sent something else
+    // (a media file, a compressed page, noise), and that is no address.
+    for (const char c : reply) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F) return {};
+    }
     return std::string(reply);
 }
 
@@ -52,7 +67,7 @@ std::string Catalogue::DownloadCatalogueText(int kind, int number) const
     if (url.empty()) return {};
     const net::FetchResult reply = net::Fetch(url, m_options);
     if (!reply.Ok()) return {};
-    return CatalogueValue(reply.body);
+    return CatalogueValue(reply.body, reply.truncated);
 }
 
 std::string Catalogue::FetchChannelStream(std::string_view name) const

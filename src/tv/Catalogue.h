@@ -52,8 +52,11 @@ public:
     std::string PageUrl(std::string_view page) const;
 
     // What a catalogue reply means: its first line, unless the reply is an
-    // error page ("<html>" anywhere, or starting "<!DOCTYP"), then nothing.
-    static std::string CatalogueValue(std::string_view reply);
+    // error page ("<html>" anywhere, or starting "<!DOCTYP") or that line is
+    // no text (control bytes other than tab), then nothing.
+    // `moreFollows`: the server had more to send than the one read took, so
+    // a first line that does not end within the read is cut short: nothing.
+    static std::string CatalogueValue(std::string_view reply, bool moreFollows = false);
 
 private:
     std::string m_siteBase;

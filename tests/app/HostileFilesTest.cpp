@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "StackBench.h"
+#include "support/TempFolder.h"
 #include "app/SettingsFiles.h"
 #include "audio/Equalizer.h"
 #include "audio/EqualizerSettings.h"
@@ -224,7 +225,7 @@ TEST(HostilePack, WhatIsNoPackGivesThePackErrorAtOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        support::CurrentTempFolder folder;
         const std::string pack = folder.Path() + "/kwb.int";
         ASSERT_TRUE(c.plant(pack));
         Program p({.settingsFolder = folder.Path(), .packPath = pack, .lockPath = folder.Path() + "/vantoro.lock"});
@@ -271,7 +272,7 @@ TEST(HostilePack, APackReplacedWhileTheProgramRunsNeitherHangsNorCrashesIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        support::CurrentTempFolder folder;
         const std::string pack = folder.Path() + "/kwb.int";
         ASSERT_TRUE(skin::WritePack(pack, TestPack()));
         Program p({.settingsFolder = folder.Path(), .packPath = pack, .lockPath = folder.Path() + "/vantoro.lock"});
@@ -437,7 +438,7 @@ TEST(HostileSettings, WhateverStandsInASettingsFilesPlaceTheProgramStartsAndSays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        support::CurrentTempFolder folder;
         const std::string settings = folder.Path() + "/settings";
         ASSERT_EQ(::mkdir(settings.c_str(), 0700), 0);
         for (const std::string& name : SettingsAndConfig()) ASSERT_TRUE(c.plant(settings + "/" + name)) << name;
@@ -544,7 +545,7 @@ TEST(HostileSettings, AReadOnlyOrFullSettingsFolderKeepsWhatItHoldsAndTheProgram
     std::string why;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        support::CurrentTempFolder folder;
         const std::string settings = folder.Path() + "/settings";
         SmallFileSystem fs(settings);
         const bool mounted = fs.Problem().empty();

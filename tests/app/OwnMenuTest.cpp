@@ -17,7 +17,8 @@
 #include "skin/BmpFile.h"
 #include "skin/PackWriter.h"
 #include "skin/Registry.h"
-#include "skin/TestPictures.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
 #include "tv/Catalogue.h"
 #include "tv/ChannelMenuPictures.h"
 
@@ -579,7 +580,7 @@ TEST(OwnMenu, LooksLikeTheSkin)
 TEST(OwnMenu, ChannelMenuPicturesFollowTheTrackedMenu)
 {
     Bench b;
-    testpics::TempFolder folder;
+    support::TempFolder folder;
     const gfx::Colour news = gfx::Rgb(200, 20, 20);
     const gfx::Colour music = gfx::Rgb(20, 20, 200);
     const std::string pack = folder.Path("kwb.int");

@@ -6,8 +6,8 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "TempFolder.h"
 #include "app/SettingsFiles.h"
+#include "support/TempFolder.h"
 
 using namespace app;
 
@@ -42,7 +42,7 @@ std::set<std::string> FolderEntries(const std::string& path)
 
 TEST(SettingsFiles, VolumeIsClampedAndDefaultsWhenMissing)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     EXPECT_EQ(ReadVolume(), 50);
     EXPECT_EQ(ReadVolume(73), 73) << "a missing file keeps the value in memory";
 
@@ -58,7 +58,7 @@ TEST(SettingsFiles, VolumeIsClampedAndDefaultsWhenMissing)
 
 TEST(SettingsFiles, HueIsNotClampedOnReading)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     EXPECT_EQ(ReadHue(), 360);
     WriteRaw("iface.dat", "500\n");
     EXPECT_EQ(ReadHue(), 500);
@@ -66,7 +66,7 @@ TEST(SettingsFiles, HueIsNotClampedOnReading)
 
 TEST(SettingsFiles, WritesOneDecimalLineWithBareLineFeed)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     ASSERT_TRUE(WriteVolume(37));
     EXPECT_EQ(ReadRaw("ivolume.dat"), "37\n");
     ASSERT_TRUE(WriteHue(-12));
@@ -78,7 +78,7 @@ TEST(SettingsFiles, WritesOneDecimalLineWithBareLineFeed)
 
 TEST(SettingsFiles, FailedWriteKeepsTheOldFile)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     ASSERT_TRUE(WriteVolume(20));
     // A directory where the temporary file would go makes the write fail.
     ASSERT_EQ(::mkdir(("ivolume.dat.tmp" + std::to_string(::getpid())).c_str(), 0700), 0);
@@ -88,7 +88,7 @@ TEST(SettingsFiles, FailedWriteKeepsTheOldFile)
 
 TEST(SettingsFiles, TvPresetsFromFile)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const struct {
         const char* content;
         std::array<int, 3> presets;
@@ -106,7 +106,7 @@ TEST(SettingsFiles, TvPresetsFromFile)
 
 TEST(SettingsFiles, TvPresetsWithoutFileArePseudoRandomChannels)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     EXPECT_EQ(ReadChannelPresets(0, 1), (std::array<int, 3>{0, 0, 0}));
     std::set<std::array<int, 3>> seen;
     for (unsigned seed = 1; seed <= 20; ++seed) {
@@ -123,7 +123,7 @@ TEST(SettingsFiles, TvPresetsWithoutFileArePseudoRandomChannels)
 
 TEST(SettingsFiles, SmallTvRectIsSixteenLittleEndianBytes)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     EXPECT_EQ(ReadSmallTvRect(), (gfx::Rect{0, 0, 320, 200}));
 
     ASSERT_TRUE(WriteSmallTvRect({-3, 258, 900, 900}));

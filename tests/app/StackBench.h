@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
 #include "app/Canvas.h"
 #include "app/ControlCanvas.h"
 #include "app/ControlPanel.h"
@@ -29,6 +28,7 @@
 #include "skin/BmpFile.h"
 #include "skin/PackWriter.h"
 #include "skin/Registry.h"
+#include "support/TempFolder.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
 #include "tv/PlaybackScreen.h"
@@ -181,7 +181,7 @@ struct StackBench {
     }
     gfx::Colour ScreenPixel(gfx::Point p) const { return screen.CaptureScreen().GetPixel(p.x, p.y); }
 
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     present::HeadlessPresenter screen;
     ui::ManualClock clock;
     app::CMediaCentreApp program;

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/TempFolder.h"
 #include "audio/Equalizer.h"
 #include "audio/EqualizerSettings.h"
 #include "audio/StereoNation.h"
@@ -26,6 +25,7 @@
 #include "skin/PackWriter.h"
 #include "skin/PendingSetting.h"
 #include "skin/Registry.h"
+#include "support/TempFolder.h"
 
 namespace audiotest {
 
@@ -68,7 +68,7 @@ struct StereoBench {
     audio::CEqualizer& Equalizer() { return *page.Equalizer(); }
     gfx::Colour ScreenPixel(gfx::Point p) const { return screen.CaptureScreen().GetPixel(p.x, p.y); }
 
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     present::HeadlessPresenter screen{{1024, 768}};
     ui::ManualClock clock;
     ui::Desktop desktop{screen, clock};

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "skin/BmpFile.h"
-#include "skin/TestPictures.h"
+#include "support/TestPictures.h"
 
 using gfx::Colour;
 using gfx::Rgb;

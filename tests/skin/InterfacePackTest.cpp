@@ -6,7 +6,8 @@
 #include "skin/BmpFile.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
-#include "skin/TestPictures.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
 
 using gfx::Rgb;
 using namespace testpics;
@@ -32,7 +33,7 @@ protected:
         return index.value_or(skin::PackIndex{});
     }
 
-    TempFolder m_folder;
+    support::TempFolder m_folder;
     std::string m_path = m_folder.Path("kwb.int");
 };
 
@@ -223,7 +224,7 @@ TEST_F(InterfacePack, WriterRefusesWhatTheReaderWouldMisread)
         EXPECT_FALSE(error.empty()) << c.what;
         // Nothing half-written: the old pack is intact and no temporary file is left.
         EXPECT_EQ(ReadFile(m_path), before) << c.what;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Root()), {}), 1) << c.what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1) << c.what;
     }
 
     // Names the reader takes but no new entry may have go back as they were

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "TestPictures.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/ui/Desktop.h"
@@ -20,6 +19,8 @@
 #include "skin/PackWriter.h"
 #include "skin/Registry.h"
 #include "skin/SkinCursor.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
 
 namespace skintest {
 
@@ -96,7 +97,7 @@ struct Bench {
         desktop.Pump();
     }
 
-    testpics::TempFolder folder;
+    support::TempFolder folder;
     present::HeadlessPresenter screen{{800, 600}};
     ui::ManualClock clock;
     ui::Desktop desktop{screen, clock};

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "PackToolRunner.h"
-#include "app/TempFolder.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
-#include "skin/TestPictures.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void WriteStartPack()
 
 TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     WriteStartPack();
     WriteFile("list.m3u",
               "#EXTM3U\r\n"
@@ -101,7 +101,7 @@ TEST(ImportM3u, EntriesThePackAlreadyHoldsStayAsTheyAre)
 {
     // The program loads a pack with an empty entry name and one holding a
     // zero byte; an import rewrites such a pack with those entries untouched.
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";
     const std::vector<testpics::PackItem> items = {
         {"", {'e'}}, {std::string("z\0.bmp", 6), kLogo}, {"channels.tv", {old.begin(), old.end()}}, {"Other.bmp", kLogo}};
@@ -122,7 +122,7 @@ TEST(ImportM3u, EntriesThePackAlreadyHoldsStayAsTheyAre)
 
 TEST(ImportM3u, MistakesLeaveThePackAlone)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     WriteStartPack();
     const std::string before = ReadFile("kwb.int");
     WriteFile("empty.m3u", "#EXTM3U\r\n#EXTINF:-1,No address\r\n");

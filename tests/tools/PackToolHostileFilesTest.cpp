@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 
 #include "PackToolRunner.h"
-#include "skin/TestPictures.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
 
 TEST(PackToolHostileFiles, APackThatIsNotAFileGivesItsErrorAtOnce)
 {
@@ -20,7 +21,7 @@ TEST(PackToolHostileFiles, APackThatIsNotAFileGivesItsErrorAtOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testpics::TempFolder folder;
+        support::TempFolder folder;
         const std::string pack = folder.Path("kwb.int");
         ASSERT_TRUE(c.plant(pack));
         const std::string picture = folder.Path("z.bmp");
@@ -28,7 +29,7 @@ TEST(PackToolHostileFiles, APackThatIsNotAFileGivesItsErrorAtOnce)
         const std::vector<std::string> commands[] = {
             {"list", pack}, {"extract", pack, "-o", folder.Path("out")}, {"add", pack, picture}};
         for (const auto& args : commands) {
-            const packtool::Outcome o = packtool::Run(args, folder.Root());
+            const packtool::Outcome o = packtool::Run(args, folder.Path());
             EXPECT_EQ(o.status, 1) << args[0];
             EXPECT_NE(o.err.find(pack + ": " + c.said), std::string::npos) << args[0] << ": " << o.err;
         }

@@ -9,7 +9,8 @@
 #include "skin/BmpFile.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
-#include "skin/TestPictures.h"
+#include "support/TempFolder.h"
+#include "support/TestPictures.h"
 
 using gfx::Rgb;
 using namespace testpics;
@@ -33,7 +34,7 @@ using packtool::Outcome;
 class PackTool : public ::testing::Test {
 protected:
     // Runs the built vantoro-pack with the arguments, no shell in between.
-    Outcome Run(std::vector<std::string> args) { return packtool::Run(std::move(args), m_folder.Root()); }
+    Outcome Run(std::vector<std::string> args) { return packtool::Run(std::move(args), m_folder.Path()); }
 
     std::string File(const std::string& name, const Bytes& data)
     {
@@ -51,7 +52,7 @@ protected:
         return index.value_or(skin::PackIndex{});
     }
 
-    TempFolder m_folder;
+    support::TempFolder m_folder;
     std::string m_pack = m_folder.Path("kwb.int");
 
     const Bytes m_red = SolidBmp(3, 2, 24, Rgb(255, 0, 0));

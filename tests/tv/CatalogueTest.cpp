@@ -6,14 +6,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/TempFolder.h"
-#include "platform/net/LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
 #include "tv/SiteFolder.h"
 
 namespace {
 
+using support::LoopbackHttpServer;
 using Reply = LoopbackHttpServer::Reply;
 
 // The real limits, shortened so a test that waits on a silent server is quick.
@@ -80,9 +81,54 @@ TEST(Catalogue, ValueOfAReply)
     }
 }
 
+TEST(Catalogue, AnAddressMustEndWithinTheReadWhenMoreFollows)
+{
+    const std::string full = "http://tv.example/" + std::string(1006, 'a'); // 1024 bytes
+    struct Case {
+        std::string reply; // what the one read took
+        bool moreFollows;
+        std::string value;
+    };
+    const Case cases[] = {
+        {full, true, ""},    // the first 1024 bytes of a longer address
+        {full, false, full}, // an address that is the whole answer
+        {"http://tv.example/a\r\n" + std::string(1003, 'x'), true, "http://tv.example/a"},
+        {"http://tv.example/a\n" + std::string(1004, 'x'), true, "http://tv.example/a"},
+        {std::string("rtsp://a/b\0", 11) + std::string(1013, 'x'), true, "rtsp://a/b"},
+        {"\r\n" + std::string(1022, 'x'), true, ""}, // a line end at index 0 ends no line
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.substr(0, 40) + (c.moreFollows ? " (more follows)" : ""));
+        EXPECT_EQ(tv::Catalogue::CatalogueValue(c.reply, c.moreFollows), c.value);
+    }
+}
+
+TEST(Catalogue, AReplyThatIsNoTextIsNoAddress)
+{
+    struct Case {
+        std::string reply;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"http://tv.example/\x01live", ""},
+        {"http://tv.example/live\x7F", ""},
+        {"\x1b[31mhttp://tv.example/live", ""},
+        {std::string("RIFF\x24\x08\x00\x00WAVEfmt ", 16), ""}, // a media file, cut at its zero byte
+        {"\x1f\x8b\x08\x00", ""},                                // a compressed page
+        {"http://tv.example/a\tb", "http://tv.example/a\tb"},     // a tab is text
+        {"http://tv.example/Cha\xC3\xAEne", "http://tv.example/Cha\xC3\xAEne"}, // so is UTF-8
+        {"http://tv.example/live\r\n\x01\x02", "http://tv.example/live"},    // the second line is not read
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tv::Catalogue::CatalogueValue(c.reply), c.value) << c.reply;
+    }
+}
+
 TEST(Catalogue, DownloadsFromAServer)
 {
     const std::string longAddress = "http://tv.example/" + std::string(2000, 'a');
+    const std::string fullRead = "http://tv.example/" + std::string(1006, 'b'); // 1024 bytes
     LoopbackHttpServer server([&](const std::string& path) -> Reply {
         if (path == "/kwb5/package0/1.ch") return LoopbackHttpServer::Answer(200, "http://tv.example/one.m3u8\r\nnext\r\n");
         if (path == "/kwb5/package0/2.ch") return LoopbackHttpServer::Answer(200, "rtmp://tv.example/two");
@@ -96,6 +142,9 @@ TEST(Catalogue, DownloadsFromAServer)
         if (path == "/kwb5/package0/9.ch")
             return LoopbackHttpServer::Answer(302, "", "text/plain", "Location: /kwb5/package0/2.ch\r\n");
         if (path == "/kwb5/package0/7.rd") return LoopbackHttpServer::Answer(200, "http://radio.example/seven\r\n");
+        if (path == "/kwb5/package0/10.ch") return LoopbackHttpServer::Answer(200, fullRead);
+        if (path == "/kwb5/package0/11.ch") return LoopbackHttpServer::Answer(200, fullRead + "\r\n");
+        if (path == "/kwb5/package0/12.ch") return LoopbackHttpServer::Answer(200, fullRead.substr(1) + "\r\nnext");
         return LoopbackHttpServer::Answer(404, "");
     });
     tv::Catalogue catalogue(server.BaseUrl(), TestOptions());
@@ -111,9 +160,12 @@ TEST(Catalogue, DownloadsFromAServer)
         {tv::kTvChannel, 4, ""},  // "<html>" in the first line
         {tv::kTvChannel, 5, ""},  // 404 with an error page
         {tv::kTvChannel, 6, ""},  // 404 with a plain body: an error all the same
-        {tv::kTvChannel, 7, longAddress.substr(0, 1024)}, // one read of 1024 bytes
+        {tv::kTvChannel, 7, ""},  // an address longer than the one read of 1024 bytes is not cut to fit
         {tv::kTvChannel, 8, ""},
         {tv::kTvChannel, 9, "rtmp://tv.example/two"},
+        {tv::kTvChannel, 10, fullRead},           // an address that fills the read exactly
+        {tv::kTvChannel, 11, ""},                 // its line end falls outside the read
+        {tv::kTvChannel, 12, fullRead.substr(1)}, // its line end is the read's last byte
         {tv::kRadioStation, 7, "http://radio.example/seven"},
         {tv::kTvChannel, 99, ""},
         {2, 1, ""},               // no such kind: nothing is fetched
@@ -126,7 +178,8 @@ TEST(Catalogue, DownloadsFromAServer)
     const std::vector<std::string> expected = {
         "/kwb5/package0/1.ch", "/kwb5/package0/2.ch", "/kwb5/package0/3.ch", "/kwb5/package0/4.ch",
         "/kwb5/package0/5.ch", "/kwb5/package0/6.ch", "/kwb5/package0/7.ch", "/kwb5/package0/8.ch",
-        "/kwb5/package0/9.ch", "/kwb5/package0/2.ch", "/kwb5/package0/7.rd", "/kwb5/package0/99.ch",
+        "/kwb5/package0/9.ch", "/kwb5/package0/2.ch", "/kwb5/package0/10.ch", "/kwb5/package0/11.ch",
+        "/kwb5/package0/12.ch", "/kwb5/package0/7.rd", "/kwb5/package0/99.ch",
     };
     EXPECT_EQ(paths, expected);
 }
@@ -161,7 +214,7 @@ TEST(Catalogue, UnreachableSitesGiveNothingInBoundedTime)
     }
     {
         // Takes the connection and never answers: the budget ends the wait.
-        LoopbackHttpServer server([](const std::string&) { return Reply{"", true, false}; });
+        LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Silent(); });
         tv::Catalogue catalogue(server.BaseUrl(), TestOptions());
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(catalogue.DownloadCatalogueText(tv::kTvChannel, 1), "");
@@ -172,7 +225,7 @@ TEST(Catalogue, UnreachableSitesGiveNothingInBoundedTime)
         // Hangs up twice before answering: the third attempt gets through.
         std::atomic<int> seen{0};
         LoopbackHttpServer server([&](const std::string&) -> Reply {
-            if (seen++ < 2) return Reply{"", false, true};
+            if (seen++ < 2) return LoopbackHttpServer::HangUp();
             return LoopbackHttpServer::Answer(200, "udp://239.0.0.1:1234\r\n");
         });
         tv::Catalogue catalogue(server.BaseUrl(), TestOptions());
@@ -183,7 +236,7 @@ TEST(Catalogue, UnreachableSitesGiveNothingInBoundedTime)
 
 TEST(Catalogue, SiteOnDisk)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const tv::SiteFolder site(folder.Path() + "/my site");
     ASSERT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, 12, "av://lavfi:testsrc2"));
     ASSERT_TRUE(site.WriteCatalogueFile(tv::kRadioStation, 3, "http://radio.example/3"));
@@ -221,7 +274,7 @@ TEST(Catalogue, SiteOnDisk)
 
 TEST(Catalogue, LastChannelFileHoldsTheNameAlone)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     tv::Catalogue catalogue;
     EXPECT_EQ(catalogue.LastChannel(), "");
     for (const std::string name : {"Velvet Lounge", "Pulse Hits", "X", "Caf\xe9 T\xe9l\xe9 #1"}) {

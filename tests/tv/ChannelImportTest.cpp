@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/TempFolder.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
+#include "support/TempFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/ChannelImport.h"
 #include "tv/ChannelTable.h"
@@ -281,7 +281,7 @@ TEST(ChannelImport, AtMostTheGroupsTheProgramLists)
 
 TEST(ChannelImport, SiteServesEveryChannel)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const tv::SiteFolder site(folder.Path() + "/site");
     // A longer list imported earlier left files behind.
     for (int n = 1; n <= 14; ++n) ASSERT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, n, "http://old/" + std::to_string(n)));
@@ -307,7 +307,7 @@ TEST(ChannelImport, SiteServesEveryChannel)
 
 TEST(ChannelImport, PackGetsTheListAndMissingGroupPictures)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const std::vector<std::uint8_t> logo = {'B', 'M', 1, 2, 3};
     const std::vector<std::uint8_t> music = {'B', 'M', 9};
     const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";

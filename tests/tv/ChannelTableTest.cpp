@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TempFolder.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
+#include "support/TempFolder.h"
 #include "tv/ChannelTable.h"
 #include "tv/GroupList.h"
 
@@ -139,7 +139,7 @@ TEST(ChannelTable, FindByNameIsExactAndFirstWins)
 
 TEST(ChannelTable, ReadFromThePack)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const std::string text = "2\r\n" + Block("News", "d", "0", "A") + Block("Music", "e", "0", "B");
     ASSERT_TRUE(skin::WritePack("with.int", {{"logo.bmp", {1, 2, 3}}, {"CHANNELS.TV", {text.begin(), text.end()}}}));
     ASSERT_TRUE(skin::WritePack("without.int", {{"logo.bmp", {1, 2, 3}}}));

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TempFolder.h"
 #include "platform/gfx/Picture.h"
 #include "skin/SkinBench.h"
+#include "support/TempFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/MediaView.h"
 #include "tv/SiteAddress.h"
@@ -94,7 +94,7 @@ struct TreeBench {
         return names;
     }
 
-    TempFolder cwd; // "tv.dat" lands in the current folder
+    support::CurrentTempFolder cwd; // "tv.dat" lands in the current folder
     Bench bench;
     tv::Catalogue catalogue;
     Panel panel;

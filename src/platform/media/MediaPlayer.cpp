@@ -156,6 +156,10 @@ std::unique_ptr<MediaPlayer> MediaPlayer::Create(Poster poster, const Options& o
         // A network playlist may not point at local files.
         {"load-unsafe-playlists", "no", false},
         {"network-timeout", std::to_string(timeout), true},
+        // The engine takes any certificate unless told otherwise; a stream
+        // over TLS gets the same check against the system's authorities as
+        // a catalogue download.
+        {"tls-verify", "yes", true},
         // Frames are handed over when they are due, so drawing them never
         // waits on the UI thread.
         {"video-timing-offset", "0", false},

@@ -9,7 +9,8 @@
 #include <fstream>
 
 #include "platform/net/Fetch.h"
-#include "platform/net/LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempFolder.h"
 
 namespace net {
 // Lets failed expectations name the error instead of dumping its bytes.
@@ -18,6 +19,7 @@ inline void PrintTo(FetchError error, std::ostream* out) { *out << FetchErrorNam
 
 namespace {
 
+using support::LoopbackHttpServer;
 using Reply = LoopbackHttpServer::Reply;
 
 net::FetchOptions Quick()
@@ -28,27 +30,6 @@ net::FetchOptions Quick()
     options.maxBytes = 1024;
     return options;
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        char tmpl[] = "/tmp/vantoro net test XXXXXX"; // a blank, so URLs need encoding
-        const char* made = ::mkdtemp(tmpl);
-        m_path = made ? made : "/tmp";
-    }
-    ~ScratchFolder() { std::system(("rm -rf '" + m_path + "'").c_str()); }
-    const std::string& Path() const { return m_path; }
-    std::string Write(const std::string& name, const std::string& data) const
-    {
-        const std::string path = m_path + "/" + name;
-        std::ofstream(path, std::ios::binary) << data;
-        return path;
-    }
-
-private:
-    std::string m_path;
-};
 
 std::string FileUrl(const std::string& path)
 {
@@ -76,10 +57,10 @@ TEST(Fetch, RepliesOfAServer)
         if (path == "/loop") return LoopbackHttpServer::Answer(302, "", "text/plain", "Location: /loop\r\n");
         if (path == "/tofile") return LoopbackHttpServer::Answer(302, "", "text/plain", "Location: file:///etc/passwd\r\n");
         if (path == "/nolocation") return LoopbackHttpServer::Answer(301, "body of a redirect");
-        if (path == "/nineteen") return Reply{"not http at all\r\n\r\n"};
-        if (path == "/shortbody") return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this"};
+        if (path == "/nineteen") return LoopbackHttpServer::Raw("not http at all\r\n\r\n");
+        if (path == "/shortbody") return LoopbackHttpServer::Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this");
         if (path == "/badchunk")
-            return Reply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFF\r\nab"};
+            return LoopbackHttpServer::Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFFFFFF\r\nab");
         return LoopbackHttpServer::Answer(404, "?");
     });
     ASSERT_GT(server.Port(), 0);
@@ -122,7 +103,10 @@ TEST(Fetch, BodyLimitStopsAnEndlessReply)
     // 64 MiB would take a while to send; the client must stop at its limit
     // and close, which ends the server's send early as well.
     LoopbackHttpServer server([](const std::string&) {
-        return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 67108864\r\n\r\n" + std::string(67108864, 'z')};
+        Reply reply = LoopbackHttpServer::Raw("HTTP/1.1 200 OK\r\nContent-Length: 67108864\r\n\r\n");
+        reply.fill = "z";
+        reply.fillBytes = 67108864;
+        return reply;
     });
     net::FetchOptions options = Quick();
     options.maxBytes = 3000;
@@ -153,7 +137,7 @@ TEST(Fetch, DroppedConnectionsAreRetriedUpToTheLimit)
         SCOPED_TRACE(drops);
         std::atomic<int> seen{0};
         LoopbackHttpServer server([&](const std::string&) -> Reply {
-            if (seen++ < drops) return Reply{"", false, true};
+            if (seen++ < drops) return LoopbackHttpServer::HangUp();
             return LoopbackHttpServer::Answer(200, "rtsp://example/stream");
         });
         const net::FetchResult r = net::Fetch(server.BaseUrl() + "x", Quick());
@@ -170,7 +154,7 @@ TEST(Fetch, DroppedConnectionsAreRetriedUpToTheLimit)
 
 TEST(Fetch, ServerThatNeverAnswersCostsOnlyTheBudget)
 {
-    LoopbackHttpServer server([](const std::string&) { return Reply{"", true, false}; });
+    LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Silent(); });
     net::FetchOptions options = Quick();
     options.totalTimeoutMs = 400;
     const auto start = std::chrono::steady_clock::now();
@@ -186,8 +170,7 @@ TEST(Fetch, HeadersThatNeverEndCostOnlyTheBudget)
 {
     // A status line, then one header and silence: the reply never completes.
     LoopbackHttpServer server([](const std::string&) {
-        Reply reply{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n"};
-        return reply;
+        return LoopbackHttpServer::Raw("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n");
     });
     net::FetchOptions options = Quick();
     options.totalTimeoutMs = 400;
@@ -198,7 +181,7 @@ TEST(Fetch, HeadersThatNeverEndCostOnlyTheBudget)
 
 TEST(Fetch, LocalFiles)
 {
-    ScratchFolder folder;
+    support::TempFolder folder("vantoro net test"); // a blank, so URLs need encoding
     const std::string file = folder.Write("12.ch", "av://lavfi:testsrc2\r\nmore\r\n");
     const std::string big = folder.Write("big.ch", std::string(4096, 'q'));
     const std::string fifo = folder.Path() + "/pipe.ch";

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "app/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/shell/Config.h"
 
 TEST(Config, FileValuesEnvironmentOverridesAndDefaults)
@@ -39,7 +39,7 @@ TEST(Config, MissingFileKeepsDefaults)
 // wrote to it; it counts as no config at all.
 TEST(Config, AConfigThatIsNotAPlainFileKeepsDefaults)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     ASSERT_EQ(::mkfifo("vantoro.conf", 0600), 0);
     shell::Config config;
     config.Load("vantoro.conf");

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/shell/Files.h"
 
 extern char** environ;
@@ -78,7 +78,7 @@ std::set<std::string> Entries(const std::string& folder)
 // reads as no file at once: a FIFO nobody writes to must not hold start-up.
 TEST(ReadPlainFileBytes, AnythingButAPlainFileReadsAsNoFileAtOnce)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     ASSERT_TRUE(WriteAll("plain", "42\n"));
     const struct {
         const char* what;
@@ -109,7 +109,7 @@ TEST(ReadPlainFileBytes, AnythingButAPlainFileReadsAsNoFileAtOnce)
 // from a few kilobytes read, never the whole file.
 TEST(ReadTextLines, TakesOnlyTheFirstKilobytesOfAHugeFile)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     ASSERT_TRUE(WriteAll("iface.dat", "275\nmore lines\n"));
     ASSERT_EQ(::truncate("iface.dat", 1LL << 30), 0);
 
@@ -133,7 +133,7 @@ TEST(ReadTextLines, TakesOnlyTheFirstKilobytesOfAHugeFile)
 // neither written through nor waited on.
 TEST(WriteFileAtomically, NeverUsesWhatItFindsAtItsTemporaryName)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const std::string temp = shell::TemporaryFileName("tv.cr", ::getpid());
     EXPECT_EQ(temp, "tv.cr.tmp" + std::to_string(::getpid()));
     const struct {
@@ -158,7 +158,7 @@ TEST(WriteFileAtomically, NeverUsesWhatItFindsAtItsTemporaryName)
 // anything that is not a settings file's leftover, stays.
 TEST(RemoveStaleTemporaryFiles, RemovesOnlyTheLeftoversOfProcessesThatAreGone)
 {
-    TempFolder folder;
+    support::CurrentTempFolder folder;
     const std::vector<std::string> names{"ivolume.dat", "tv.cr"};
 
     const pid_t gone = ::fork();

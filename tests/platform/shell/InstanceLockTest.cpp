@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/TempFolder.h"
 #include "platform/shell/InstanceLock.h"
+#include "support/TempFolder.h"
 
 using shell::InstanceLock;
 
@@ -107,7 +107,7 @@ TEST(InstanceLock, AnythingButOurOwnPlainFileIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        support::TempFolder folder;
         const std::string lockPath = folder.Path() + "/vantoro.lock";
         ASSERT_TRUE(c.plant(lockPath, folder.Path()));
         InstanceLock lock(lockPath);
@@ -124,7 +124,7 @@ TEST(InstanceLock, AnotherUsersLockFileIsRefused)
     // Only the superuser can give a file away; as anyone else the case
     // cannot be set up.
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
-    TempFolder folder;
+    support::TempFolder folder;
     const std::string lockPath = folder.Path() + "/vantoro.lock";
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0666);
     ASSERT_GE(fd, 0);
@@ -137,7 +137,7 @@ TEST(InstanceLock, AnotherUsersLockFileIsRefused)
 
 TEST(InstanceLock, OurOwnLockFileIsClosedToOthers)
 {
-    TempFolder folder;
+    support::TempFolder folder;
     const std::string lockPath = folder.Path() + "/vantoro.lock";
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
@@ -152,7 +152,7 @@ TEST(InstanceLock, OurOwnLockFileIsClosedToOthers)
 
 TEST(InstanceLock, TheLockGoesToAFolderOfTheUsersOwn)
 {
-    TempFolder root;
+    support::TempFolder root;
     const std::string settings = root.Path() + "/settings/";
     const std::string inSettings = settings + "vantoro.lock";
     auto folder = [&](const std::string& name, mode_t mode) {

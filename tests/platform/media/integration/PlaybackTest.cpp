@@ -1,32 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include "LoopbackHttpServer.h"
 #include "PlayerFixture.h"
 #include "SineWav.h"
+#include "support/LoopbackHttpServer.h"
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// A port on which nothing listens: bound once, then let go.
-int ClosedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-} // namespace
+using support::LoopbackHttpServer;
 
 class Playback : public PlayerFixture {};
 
@@ -36,7 +16,7 @@ TEST_F(Playback, ToneFromFileAndServerPlaysToTheEnd)
 {
     LoopbackHttpServer server;
     const std::string wav = SineWav(1.0, 44100, 1, 440);
-    server.Add("/tone.wav", {"audio/wav", wav});
+    server.Add("/tone.wav", LoopbackHttpServer::Answer(200, wav, "audio/wav"));
     const std::string sources[] = {WriteFile("tone.wav", wav), server.Url("/tone.wav")};
 
     for (const std::string& url : sources) {
@@ -67,7 +47,9 @@ TEST_F(Playback, CounterStopsWhileTheServerStallsAndResumesWithTheData)
 {
     LoopbackHttpServer server;
     // 48 kHz stereo: 192 000 bytes a second; the stall comes after ~2.3 s.
-    server.Add("/stall.wav", {"audio/wav", SineWav(5.0, 48000, 2, 440), 450000});
+    LoopbackHttpServer::Reply stalling = LoopbackHttpServer::Answer(200, SineWav(5.0, 48000, 2, 440), "audio/wav");
+    stalling.stallAfter = 450000;
+    server.Add("/stall.wav", stalling);
     auto player = MakePlayer();
     ASSERT_TRUE(player);
     EventLog log;
@@ -115,7 +97,7 @@ TEST_F(Playback, UnplayableAddressesEndInReady)
         {m_folder + "/missing.wav", true},
         {garbageFile, true},
         {server.Url("/missing.wav"), true},
-        {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x.wav", true},
+        {"http://127.0.0.1:" + std::to_string(LoopbackHttpServer::RefusingPort()) + "/x.wav", true},
         {"av://lavfi:testsrc2=size=320x180:rate=zz", true},
     };
     auto player = MakePlayer();
@@ -137,8 +119,9 @@ TEST_F(Playback, UnplayableAddressesEndInReady)
 TEST_F(Playback, PlaylistFromTheServerPlaysItsEntry)
 {
     LoopbackHttpServer server;
-    server.Add("/tone.wav", {"audio/wav", SineWav(0.6, 44100, 1, 440)});
-    server.Add("/radio.m3u", {"audio/x-mpegurl", "#EXTM3U\n#EXTINF:-1,Tone\n" + server.Url("/tone.wav") + "\n"});
+    server.Add("/tone.wav", LoopbackHttpServer::Answer(200, SineWav(0.6, 44100, 1, 440), "audio/wav"));
+    server.Add("/radio.m3u", LoopbackHttpServer::Answer(200, "#EXTM3U\n#EXTINF:-1,Tone\n" + server.Url("/tone.wav") + "\n",
+                                                     "audio/x-mpegurl"));
     auto player = MakePlayer();
     ASSERT_TRUE(player);
     EventLog log;

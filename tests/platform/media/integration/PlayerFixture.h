@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "EventLog.h"
 #include "TaskQueue.h"
 #include "platform/media/MediaPlayer.h"
+#include "support/TempFolder.h"
 
 // Players on a real engine with silent audio, a queue standing in for the UI
 // thread, and a scratch folder for the media files the tests write.
@@ -17,15 +16,6 @@ class PlayerFixture : public ::testing::Test {
 protected:
     using MediaPlayer = media::MediaPlayer;
     using PlayState = MediaPlayer::PlayState;
-
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vantoro-media-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::unique_ptr<MediaPlayer> MakePlayer(MediaPlayer::Options options = {})
     {
@@ -36,12 +26,7 @@ protected:
         return player;
     }
 
-    std::string WriteFile(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = m_folder + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string WriteFile(const std::string& name, const std::string& bytes) { return m_scratch.Write(name, bytes); }
 
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(8))
     {
@@ -49,5 +34,6 @@ protected:
     }
 
     TaskQueue m_queue;
-    std::string m_folder;
+    support::TempFolder m_scratch{"vantoro-media"};
+    const std::string m_folder = m_scratch.Path();
 };

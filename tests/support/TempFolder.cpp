@@ -1,0 +1,52 @@
+#include "support/TempFolder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace support {
+
+TempFolder::TempFolder(std::string_view label)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / std::string(label)).string() + "-XXXXXX";
+    // Without a folder of its own a test would write into someone else's.
+    if (!::mkdtemp(pattern.data())) std::abort();
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string TempFolder::Path(std::string_view name) const
+{
+    return m_path + "/" + std::string(name);
+}
+
+std::string TempFolder::Write(std::string_view name, std::string_view bytes) const
+{
+    const std::string path = Path(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+CurrentTempFolder::CurrentTempFolder()
+{
+    char cwd[4096];
+    m_previous = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+    if (::chdir(Path().c_str()) != 0) std::abort();
+}
+
+CurrentTempFolder::~CurrentTempFolder()
+{
+    // Leave before the folder goes, so no test is left standing in a removed folder.
+    if (::chdir(m_previous.c_str()) != 0) (void)!::chdir("/");
+}
+
+} // namespace support
