@@ -1,11 +1,12 @@
 // An interface pack as a skin maker might share it: the index, every entry
 // through each loader the windows use (plain, tinted at a hue taken from the
 // pack's own header, tinted background), the channel list with its group
-// pictures, and a rewrite as "vantoro-pack import-m3u" does it, which must
-// keep every entry the program could read.
+// pictures as the channel menu decodes them, and a rewrite as "vantoro-pack
+// import-m3u" does it, which must keep every entry the program could read.
 #include <cstring>
 
 #include "FuzzSupport.h"
+#include "platform/gfx/Picture.h"
 #include "skin/BmpFile.h"
 #include "skin/InterfacePack.h"
 #include "tv/Catalogue.h"
@@ -76,12 +77,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     skin::FreeTintedBackgroundBuffer();
 
-    // The channel menu shows the picture of each listed group.
+    // The channel menu shows the picture of each listed group, which may be
+    // in any picture format the graphics layer decodes.
     tv::Catalogue catalogue;
     catalogue.LoadChannels(*index);
     for (const std::string& group : catalogue.Groups().Names()) {
         const std::string name = tv::GroupList::PictureName(group);
-        CheckPicture(skin::LoadPackBitmap(name, *index), "the group picture loader", name);
+        const std::uint16_t entry = skin::FindPackEntry(name, *index);
+        if (entry == skin::kNoPackEntry) continue;
+        if (const auto bytes = skin::ReadPackEntryData(entry, *index)) {
+            const gfx::Bitmap picture = gfx::DecodePicture(bytes->data(), bytes->size());
+            if (!picture.IsNull() &&
+                (picture.Width() > gfx::kMaxPictureSide || picture.Height() > gfx::kMaxPictureSide))
+                fuzz::Fail("the group picture \"%s\" is %d x %d", name.c_str(), picture.Width(), picture.Height());
+        }
     }
 
     CheckRewrite(*index, data);
