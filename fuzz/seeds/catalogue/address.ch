@@ -1,0 +1,1 @@
+http://stream.example/live/index.m3u8

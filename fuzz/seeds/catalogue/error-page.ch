@@ -1,0 +1,2 @@
+<!DOCTYPE html>
+<html><body>Not here</body></html>

@@ -1,0 +1,2 @@
+rtsp://stream.example/live
+second line
