@@ -49,19 +49,6 @@ std::optional<std::string> ReadAll(const std::string& path)
     return std::string(bytes->begin(), bytes->end());
 }
 
-std::set<std::string> Entries(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..") names.insert(n);
-        }
-        ::closedir(d);
-    }
-    return names;
-}
-
 } // namespace
 
 // A save cut short leaves a NAME.tmpPID file; the next start takes them away,
@@ -109,7 +96,7 @@ TEST(HostileSettings, TheNextStartRemovesWhatInterruptedSavesLeft)
         Watchdog watchdog(b.screen, std::chrono::seconds(10));
         EXPECT_EQ(second.Run(), 0);
         watchdog.Stop();
-        std::set<std::string> now = Entries(b.folder.Path());
+        std::set<std::string> now = support::FolderEntries(b.folder.Path());
         now.erase("vantoro.lock");
         EXPECT_EQ(now, all);
     }
@@ -123,7 +110,7 @@ TEST(HostileSettings, TheNextStartRemovesWhatInterruptedSavesLeft)
     EXPECT_EQ(b.program.Run(), 0);
     watchdog.Stop();
     EXPECT_FALSE(watchdog.Fired());
-    std::set<std::string> now = Entries(b.folder.Path());
+    std::set<std::string> now = support::FolderEntries(b.folder.Path());
     now.erase("vantoro.lock");
     EXPECT_EQ(now, kept);
     for (const std::string& name : app::SettingsFileNames()) EXPECT_EQ(ReadAll(name), "1\n") << name;
@@ -326,7 +313,7 @@ std::vector<std::string> SettingsAndConfig()
 std::vector<std::string> Temporaries(const std::string& folder)
 {
     std::vector<std::string> found;
-    for (const std::string& e : Entries(folder))
+    for (const std::string& e : support::FolderEntries(folder))
         if (e.find(".tmp") != std::string::npos) found.push_back(e);
     return found;
 }
@@ -574,7 +561,7 @@ TEST(HostileSettings, AReadOnlyOrFullSettingsFolderKeepsWhatItHoldsAndTheProgram
                 if (!path.empty()) ::chmod(path.c_str(), 0755); // so the test's folder can go
             }
         } writable{mounted ? std::string() : settings};
-        const std::set<std::string> before = Entries(settings);
+        const std::set<std::string> before = support::FolderEntries(settings);
         std::string error;
         ASSERT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", TestPack(), &error)) << error;
 
@@ -589,7 +576,7 @@ TEST(HostileSettings, AReadOnlyOrFullSettingsFolderKeepsWhatItHoldsAndTheProgram
         EXPECT_TRUE(p.shown.empty());
 
         // Every save failed and left the folder as it was.
-        EXPECT_EQ(Entries(settings), before);
+        EXPECT_EQ(support::FolderEntries(settings), before);
         if (c.withSettings) {
             EXPECT_EQ(ReadAll(settings + "/" + app::kVolumeFile), volume);
             EXPECT_EQ(ReadAll(settings + "/" + app::kHueFile), hue);

@@ -1,5 +1,6 @@
 #include "support/TempFolder.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -47,6 +48,19 @@ CurrentTempFolder::~CurrentTempFolder()
 {
     // Leave before the folder goes, so no test is left standing in a removed folder.
     if (::chdir(m_previous.c_str()) != 0) (void)!::chdir("/");
+}
+
+std::set<std::string> FolderEntries(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") names.insert(n);
+        }
+        ::closedir(d);
+    }
+    return names;
 }
 
 } // namespace support

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,8 @@ public:
 private:
     std::string m_previous;
 };
+
+// The names in `folder` other than "." and "..": what a test left there.
+std::set<std::string> FolderEntries(const std::string& folder);
 
 } // namespace support

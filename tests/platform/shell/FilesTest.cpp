@@ -59,19 +59,6 @@ std::optional<long long> BytesReadSoFar()
     return std::nullopt;
 }
 
-std::set<std::string> Entries(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..") names.insert(n);
-        }
-        ::closedir(d);
-    }
-    return names;
-}
-
 } // namespace
 
 // A settings file's place may hold anything. Whatever is not a plain file
@@ -150,7 +137,7 @@ TEST(WriteFileAtomically, NeverUsesWhatItFindsAtItsTemporaryName)
         const std::string value = std::string("value of ") + c.what;
         EXPECT_TRUE(shell::WriteFileAtomically("tv.cr", value.data(), value.size()));
         EXPECT_EQ(ReadAll("tv.cr"), value);
-        EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"tv.cr"}));
+        EXPECT_EQ(support::FolderEntries(folder.Path()), (std::set<std::string>{"tv.cr"}));
     }
 }
 
@@ -214,7 +201,7 @@ TEST(RemoveStaleTemporaryFiles, RemovesOnlyTheLeftoversOfProcessesThatAreGone)
     std::set<std::string> expected{folderLeftover};
     for (const auto& f : files)
         if (f.stays) expected.insert(f.name);
-    EXPECT_EQ(Entries(folder.Path()), expected);
+    EXPECT_EQ(support::FolderEntries(folder.Path()), expected);
     EXPECT_TRUE(shell::IsRunningCopyOfThisProgram(copy));
     EXPECT_FALSE(shell::IsRunningCopyOfThisProgram(other));
     end(copy);
