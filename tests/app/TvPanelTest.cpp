@@ -648,13 +648,12 @@ TEST(TvPanel, TheTransportBarComesUpUnderThePointerWhileTheControlsAreOn)
         [&] {
             b.screen.MouseMove({video.left + 500 + (++step % 20), video.bottom - 30});
             return barShown();
-        },
-        std::chrono::seconds(5)));
+        }));
 
     b.Key(ui::Key::F2);
     EXPECT_EQ(b.Player().GetUiMode(), "none");
     b.screen.MouseMove({video.left + 520, video.bottom - 30});
-    EXPECT_TRUE(b.WaitFor([&] { return !barShown(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(b.WaitFor([&] { return !barShown(); }));
 }
 
 // Out of sight, on the stereo side or with the stack minimised, the player is
