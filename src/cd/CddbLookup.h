@@ -35,7 +35,7 @@ public:
     std::optional<CddbLookupResult> LookUp(const TableOfContents& toc, const std::atomic<bool>* cancel = nullptr);
 
     const CddbSite& Server() const { return m_server; }
-    CddbClientSettings& Settings() { return m_settings; }
+    const CddbClientSettings& Settings() const { return m_settings; }
 
 private:
     std::optional<std::string> Cached(std::uint32_t discId);

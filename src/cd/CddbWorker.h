@@ -24,6 +24,7 @@ public:
     using EntryHandler = std::function<void(std::optional<CddbLookupResult>)>;
     using AlbumHandler = std::function<void(AlbumResult)>;
 
+    // `cddb` and `album` (none: no album lookup) outlive the worker.
     CddbWorker(CddbLookup& cddb, const AlbumLookup* album, Post post);
     // Cancels whatever runs and waits for the threads to end.
     ~CddbWorker();
