@@ -18,27 +18,23 @@ std::string WithSlash(std::string base)
 
 bool Stopped(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
 
+// Three tries to connect, each within `connectTimeoutMs`; the reply is read up
+// to `maxBytes`, and no request takes longer than half a minute in all.
+net::FetchOptions Budget(long connectTimeoutMs, std::size_t maxBytes)
+{
+    net::FetchOptions options;
+    options.connectTimeoutMs = connectTimeoutMs;
+    options.connectAttempts = 3;
+    options.totalTimeoutMs = 30000;
+    options.maxBytes = maxBytes;
+    return options;
+}
+
 } // namespace
 
-net::FetchOptions AlbumSettings::QueryOptions()
-{
-    net::FetchOptions options;
-    options.connectTimeoutMs = 7000;
-    options.connectAttempts = 3;
-    options.totalTimeoutMs = 30000;
-    options.maxBytes = 65536;
-    return options;
-}
+net::FetchOptions AlbumSettings::QueryOptions() { return Budget(7000, 65536); }
 
-net::FetchOptions AlbumSettings::PictureOptions()
-{
-    net::FetchOptions options;
-    options.connectTimeoutMs = 5000;
-    options.connectAttempts = 3;
-    options.totalTimeoutMs = 30000;
-    options.maxBytes = 307200;
-    return options;
-}
+net::FetchOptions AlbumSettings::PictureOptions() { return Budget(5000, 307200); }
 
 AlbumSettings AlbumSettings::FromConfig(const shell::Config& config)
 {
