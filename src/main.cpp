@@ -1,6 +1,7 @@
 // The vantoro program: the window stack on the X display, or on a screen in
 // memory with --headless (for smoke tests, and for looking at the program on
 // a machine without a display).
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -168,6 +169,12 @@ int RunOn(ui::Presenter& presenter, bool dialog)
 
 int main(int argc, char** argv)
 {
+    // The player's decoder and network threads each get a malloc arena of
+    // their own by default, and glibc keeps the freed pages of every arena
+    // it ever made: across a few hundred channel changes that grew the
+    // resident size by about 17 MB that was never used again. Two arenas
+    // serve our handful of busy threads just as well and keep it flat.
+    ::mallopt(M_ARENA_MAX, 2);
     const bool dialog = WantsDisplay(argc, argv);
     const std::optional<Options> options = ParseOptions(argc, argv, dialog);
     if (!options) return 2;
