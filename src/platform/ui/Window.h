@@ -238,6 +238,7 @@ protected:
     void NotifyOwnerScroll(bool vertical);
 
 private:
+    friend class Compositor;
     friend class Desktop;
     friend class WindowRef;
 
