@@ -37,11 +37,15 @@ bool Compositor::PaintTopLevel(Window& tl)
     if (size.cx <= 0 || size.cy <= 0) return false;
     if (tl.m_composed.Width() != size.cx || tl.m_composed.Height() != size.cy) {
         tl.m_composed = gfx::Bitmap(size.cx, size.cy, gfx::Rgb(0, 0, 0));
-        tl.m_update = tl.ClientRect();
+        tl.m_update.Clear();
+        tl.m_update.Add(tl.ClientRect());
     }
 
-    // Depth first, parent before children; a parent's repainted area is
-    // handed down to the children it overlaps, since it was drawn over them.
+    // Depth first, parent before children, one rectangle of a window's
+    // update area at a time: two small changes far apart (a clock in one
+    // corner, a slider in another) repaint those two places, not everything
+    // between them. A parent's repainted rectangles are handed down to the
+    // children they overlap, since they were drawn over them.
     struct Walker {
         Compositor& c;
         Window& tl;
@@ -49,10 +53,11 @@ bool Compositor::PaintTopLevel(Window& tl)
         bool Aborted() const { return c.m_treeGeneration != start; }
         void Paint(Window& w, gfx::Point off, const gfx::Rect& clip)
         {
-            const gfx::Rect area = w.m_update.Offset(off.x, off.y).Intersect(clip);
-            w.m_update = {};
-            if (!area.IsEmpty()) {
-                const gfx::Rect local = area.Offset(-off.x, -off.y);
+            DirtyRegion area; // top-level coordinates
+            for (const gfx::Rect& r : w.m_update.Rects()) area.Add(r.Offset(off.x, off.y).Intersect(clip));
+            w.m_update.Clear();
+            for (const gfx::Rect& a : area.Rects()) {
+                const gfx::Rect local = a.Offset(-off.x, -off.y);
                 gfx::Painter painter(tl.m_composed);
                 painter.SetOrigin(off);
                 painter.SetClip(local);
@@ -63,7 +68,7 @@ bool Compositor::PaintTopLevel(Window& tl)
                 painter.SetClip(local);
                 w.OnPaint(painter);
                 if (Aborted()) return;
-                tl.m_toPresent.Add(area);
+                tl.m_toPresent.Add(a);
             }
             for (std::size_t i = 0; i < w.m_children.size(); ++i) {
                 Window& child = *w.m_children[i];
@@ -71,8 +76,10 @@ bool Compositor::PaintTopLevel(Window& tl)
                 const gfx::Rect cr = child.m_rect.Offset(off.x, off.y);
                 const gfx::Rect cclip = cr.Intersect(clip);
                 if (cclip.IsEmpty()) continue;
-                const gfx::Rect over = area.Intersect(cclip);
-                if (!over.IsEmpty()) child.m_update = child.m_update.Union(over.Offset(-cr.left, -cr.top));
+                for (const gfx::Rect& a : area.Rects()) {
+                    const gfx::Rect over = a.Intersect(cclip);
+                    if (!over.IsEmpty()) child.m_update.Add(over.Offset(-cr.left, -cr.top));
+                }
                 Paint(child, {cr.left, cr.top}, cclip);
                 if (Aborted()) return;
             }
