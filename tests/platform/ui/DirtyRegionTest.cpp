@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/DirtyRegion.h"
@@ -66,8 +67,9 @@ TEST(DirtyRegion, ManySmallAreasCollapseIntoOneBoxPastTheCap)
         const Rect cell = Rect::FromSize(i * 100, i * 100, 4, 4);
         all = all.Union(cell);
         region.Add(cell);
-        if (i < static_cast<int>(ui::DirtyRegion::kMaxRects))
+        if (i < static_cast<int>(ui::DirtyRegion::kMaxRects)) {
             EXPECT_EQ(region.Rects().size(), static_cast<std::size_t>(i + 1));
+        }
     }
     ASSERT_EQ(region.Rects().size(), 1u);
     EXPECT_EQ(region.Rects().front(), all);
