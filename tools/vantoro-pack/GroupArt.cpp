@@ -45,12 +45,11 @@ std::string Caption(std::string_view group)
 {
     std::string caption;
     for (const char c : group) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter) {
+        if (!base::IsAsciiAlnum(c)) {
             if (!caption.empty()) break;
             continue;
         }
-        caption += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        caption += base::AsciiUpper(c);
         if (caption.size() == kCaptionLetters) break;
     }
     return caption.empty() ? "TV" : caption;
