@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/base/ByteOrder.h"
+
 namespace fuzz {
 
 [[noreturn]] inline void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -60,8 +62,6 @@ inline void WriteWholeFile(const std::string& path, const std::uint8_t* data, st
     }
     ::close(fd);
 }
-
-inline std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // A hue setting from two input bytes: mostly 0 to 360, with a few values past
 // either end, which the loaders take as the nearest end.

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto info = skin::ReadBmpInfo(data, size);
     const gfx::Bitmap plain = skin::DecodeBmp(data, size);
     if (plain.IsNull() != !info) fuzz::Fail("the decoder and the header check disagree");
-    const int hue = size >= 8 ? fuzz::HueFrom(fuzz::Le16(data + 6)) : fuzz::HueFrom(0);
+    const int hue = size >= 8 ? fuzz::HueFrom(base::ReadLe16(data + 6)) : fuzz::HueFrom(0);
     std::vector<std::uint8_t> dib;
     const gfx::Bitmap tinted = skin::DecodeTintedBmp(data, size, hue, &dib);
     if (!info) {

@@ -63,7 +63,7 @@ void CheckPixel(const std::uint8_t* before, const std::uint8_t* after, int hue, 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 3) return 0;
-    const int hue = fuzz::HueFrom(fuzz::Le16(data));
+    const int hue = fuzz::HueFrom(base::ReadLe16(data));
     const int width = data[2];
     const std::vector<std::uint8_t> pixels(data + 3, data + size);
 

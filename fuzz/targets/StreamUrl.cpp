@@ -5,7 +5,6 @@
 // uses (no frame is made), and no link of it may carry a picture larger than
 // the check allows.
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 extern "C" {
@@ -14,6 +13,7 @@ extern "C" {
 }
 
 #include "FuzzSupport.h"
+#include "platform/base/Ascii.h"
 #include "platform/media/StreamUrlPolicy.h"
 
 namespace {
@@ -84,9 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // "av:" and "avdevice:" in any case, then "//lavfi:" and the graph.
     const std::size_t colon = url.find(':');
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string scheme = base::AsciiLowered(std::string_view(url).substr(0, colon));
     if ((scheme != "av" && scheme != "avdevice") || url.compare(colon + 1, 8, "//lavfi:") != 0) return 0;
     const std::string graph = url.substr(colon + 1 + 8);
     const GraphPictures pictures = Configure(graph);

@@ -1,9 +1,9 @@
 #include "app/OwnMenu.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/MenuTracker.h"
+#include "platform/base/Ascii.h"
 
 namespace app {
 
@@ -61,8 +61,7 @@ std::string COwnMenu::EntryText(int number, std::string_view name)
     text += name;
     if (text.size() > nameStart) {
         // Only plain ASCII letters: a byte of a multi-byte character must stay as it is.
-        unsigned char first = static_cast<unsigned char>(text[nameStart]);
-        if (first < 0x80) text[nameStart] = static_cast<char>(std::toupper(first));
+        text[nameStart] = base::AsciiUpper(text[nameStart]);
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "audio/EqualizerSettings.h"
+#include "platform/base/ByteOrder.h"
 #include "tv/Catalogue.h"
 
 namespace app {
@@ -62,36 +63,16 @@ std::array<int, 3> ReadChannelPresets(int channelCount, unsigned seed)
     return presets;
 }
 
-namespace {
-
-void PutLe32(std::uint8_t* p, std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    p[0] = static_cast<std::uint8_t>(u);
-    p[1] = static_cast<std::uint8_t>(u >> 8);
-    p[2] = static_cast<std::uint8_t>(u >> 16);
-    p[3] = static_cast<std::uint8_t>(u >> 24);
-}
-
-std::int32_t GetLe32(const std::uint8_t* p)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                     (static_cast<std::uint32_t>(p[2]) << 16) |
-                                     (static_cast<std::uint32_t>(p[3]) << 24));
-}
-
-} // namespace
-
 bool WriteSmallTvRect(const gfx::Rect& titleBarRect)
 {
     std::uint8_t bytes[16];
-    PutLe32(bytes + 0, titleBarRect.left);
-    PutLe32(bytes + 4, titleBarRect.top);
+    base::WriteLeI32(bytes + 0, titleBarRect.left);
+    base::WriteLeI32(bytes + 4, titleBarRect.top);
     // Small TV is placed by left and top alone; right and bottom wrap round
     // in their 32 bits rather than overflow when the title bar stands at the
     // far end of the coordinates.
-    PutLe32(bytes + 8, static_cast<std::int32_t>(static_cast<std::uint32_t>(titleBarRect.left) + 320u));
-    PutLe32(bytes + 12, static_cast<std::int32_t>(static_cast<std::uint32_t>(titleBarRect.top) + 200u));
+    base::WriteLe32(bytes + 8, static_cast<std::uint32_t>(titleBarRect.left) + 320u);
+    base::WriteLe32(bytes + 12, static_cast<std::uint32_t>(titleBarRect.top) + 200u);
     return WriteFileAtomically(kSmallTvRectFile, bytes, sizeof bytes);
 }
 
@@ -101,7 +82,7 @@ gfx::Rect ReadSmallTvRect()
     // A short file cannot hold a whole rectangle; half of one would put the small TV anywhere.
     if (!bytes || bytes->size() < 16) return kDefaultSmallTvRect;
     const std::uint8_t* p = bytes->data();
-    return {GetLe32(p), GetLe32(p + 4), GetLe32(p + 8), GetLe32(p + 12)};
+    return {base::ReadLeI32(p), base::ReadLeI32(p + 4), base::ReadLeI32(p + 8), base::ReadLeI32(p + 12)};
 }
 
 std::vector<std::string> SettingsFileNames()

@@ -2,32 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/base/ByteOrder.h"
 #include "skin/HueTint.h"
 
 namespace skin {
 
 namespace {
 
+using base::ReadLe16;
+using base::ReadLe32;
+using base::ReadLeI32;
+using base::WriteLe16;
+using base::WriteLe32;
+
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
-
-void PutU16(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void PutU32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 std::optional<BmpInfo> Fail(std::string* error, std::string reason)
 {
@@ -89,19 +78,19 @@ std::optional<BmpInfo> ReadBmpInfo(const std::uint8_t* data, std::size_t size, s
     if (data[0] != 'B' || data[1] != 'M') return Fail(error, "not a picture (does not start with \"BM\")");
 
     BmpInfo info;
-    info.pixelOffset = U32(data + 10);
-    info.headerSize = U32(data + kFileHeaderSize);
+    info.pixelOffset = ReadLe32(data + 10);
+    info.headerSize = ReadLe32(data + kFileHeaderSize);
     if (info.headerSize < kInfoHeaderSize)
         return Fail(error, "unsupported picture header of " + std::to_string(info.headerSize) + " bytes");
     if (std::uint64_t{kFileHeaderSize} + info.headerSize > size) return Fail(error, "picture header runs past the end");
 
     const std::uint8_t* h = data + kFileHeaderSize;
-    const std::int32_t width = I32(h + 4);
-    const std::int32_t height = I32(h + 8);
-    info.bitCount = U16(h + 14);
-    info.compression = U32(h + 16);
-    info.sizeImage = U32(h + 20);
-    const std::uint32_t coloursUsed = U32(h + 32);
+    const std::int32_t width = ReadLeI32(h + 4);
+    const std::int32_t height = ReadLeI32(h + 8);
+    info.bitCount = ReadLe16(h + 14);
+    info.compression = ReadLe32(h + 16);
+    info.sizeImage = ReadLe32(h + 20);
+    const std::uint32_t coloursUsed = ReadLe32(h + 32);
 
     if (width <= 0) return Fail(error, "picture width " + std::to_string(width) + " is not positive");
     if (height == 0) return Fail(error, "picture height is zero");
@@ -125,7 +114,7 @@ std::optional<BmpInfo> ReadBmpInfo(const std::uint8_t* data, std::size_t size, s
         if (info.headerSize == kInfoHeaderSize) tableEnd += 12;
         if (masksAt + 12 > size) return Fail(error, "picture colour masks run past the end");
         const std::uint8_t* m = data + masksAt;
-        if (U32(m) != 0x00FF0000u || U32(m + 4) != 0x0000FF00u || U32(m + 8) != 0x000000FFu)
+        if (ReadLe32(m) != 0x00FF0000u || ReadLe32(m + 4) != 0x0000FF00u || ReadLe32(m + 8) != 0x000000FFu)
             return Fail(error, "unsupported picture colour masks");
     } else if (info.compression != kBiRgb) {
         return Fail(error, "unsupported picture compression " + std::to_string(info.compression));
@@ -183,8 +172,8 @@ gfx::Bitmap DecodeTintedBmp(const std::uint8_t* data, std::size_t size, int hueS
     buffer.reserve(kInfoHeaderSize + (size - info->pixelOffset));
     buffer.insert(buffer.end(), data + kFileHeaderSize, data + kFileHeaderSize + kInfoHeaderSize);
     buffer.insert(buffer.end(), data + info->pixelOffset, data + size);
-    PutU32(buffer.data(), kInfoHeaderSize);
-    PutU32(buffer.data() + 16, kBiRgb);
+    WriteLe32(buffer.data(), kInfoHeaderSize);
+    WriteLe32(buffer.data() + 16, kBiRgb);
 
     std::uint8_t* pixels = buffer.data() + kInfoHeaderSize;
     if (info->bitCount == 32)
@@ -209,23 +198,23 @@ std::vector<std::uint8_t> EncodeBmp32(const gfx::Bitmap& bitmap)
     std::uint8_t* p = file.data();
     p[0] = 'B';
     p[1] = 'M';
-    PutU32(p + 2, static_cast<std::uint32_t>(fileSize));
-    PutU32(p + 10, kFileHeaderSize + kInfoHeaderSize);
+    WriteLe32(p + 2, static_cast<std::uint32_t>(fileSize));
+    WriteLe32(p + 10, kFileHeaderSize + kInfoHeaderSize);
     std::uint8_t* h = p + kFileHeaderSize;
-    PutU32(h, kInfoHeaderSize);
-    PutU32(h + 4, static_cast<std::uint32_t>(bitmap.Width()));
-    PutU32(h + 8, static_cast<std::uint32_t>(bitmap.Height())); // positive: bottom-up
-    PutU16(h + 12, 1);
-    PutU16(h + 14, 32);
-    PutU32(h + 16, kBiRgb);
-    PutU32(h + 20, static_cast<std::uint32_t>(pixelBytes));
-    PutU32(h + 24, 2835); // 72 dpi, what paint programs expect
-    PutU32(h + 28, 2835);
+    WriteLe32(h, kInfoHeaderSize);
+    WriteLe32(h + 4, static_cast<std::uint32_t>(bitmap.Width()));
+    WriteLe32(h + 8, static_cast<std::uint32_t>(bitmap.Height())); // positive: bottom-up
+    WriteLe16(h + 12, 1);
+    WriteLe16(h + 14, 32);
+    WriteLe32(h + 16, kBiRgb);
+    WriteLe32(h + 20, static_cast<std::uint32_t>(pixelBytes));
+    WriteLe32(h + 24, 2835); // 72 dpi, what paint programs expect
+    WriteLe32(h + 28, 2835);
 
     std::uint8_t* out = h + kInfoHeaderSize;
     for (int y = bitmap.Height() - 1; y >= 0; --y) {
         const std::uint32_t* row = bitmap.Row(y);
-        for (int x = 0; x < bitmap.Width(); ++x, out += 4) PutU32(out, row[x]);
+        for (int x = 0; x < bitmap.Width(); ++x, out += 4) WriteLe32(out, row[x]);
     }
     return file;
 }

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/Ascii.h"
+#include "platform/base/ByteOrder.h"
 #include "skin/BmpFile.h"
 
 namespace skin {
@@ -65,7 +67,7 @@ bool ReadU16(std::FILE* f, std::uint16_t& v)
 {
     std::uint8_t b[2];
     if (!ReadExactly(f, b, 2)) return false;
-    v = static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    v = base::ReadLe16(b);
     return true;
 }
 
@@ -73,20 +75,7 @@ bool ReadU32(std::FILE* f, std::uint32_t& v)
 {
     std::uint8_t b[4];
     if (!ReadExactly(f, b, 4)) return false;
-    v = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
-    return true;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
+    v = base::ReadLe32(b);
     return true;
 }
 
@@ -164,7 +153,7 @@ std::uint16_t FindPackEntry(std::string_view name, const PackIndex& index)
 {
     const std::size_t n = std::min<std::size_t>(index.entries.size(), kMaxPackEntries);
     for (std::size_t i = 0; i < n; ++i)
-        if (EqualsIgnoringCase(name, index.entries[i].name)) return static_cast<std::uint16_t>(i);
+        if (base::EqualsIgnoringAsciiCase(name, index.entries[i].name)) return static_cast<std::uint16_t>(i);
     return kNoPackEntry;
 }
 

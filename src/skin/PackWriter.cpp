@@ -8,22 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/ByteOrder.h"
 #include "skin/InterfacePack.h"
 
 namespace skin {
 
 namespace {
-
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
 {
@@ -74,21 +64,21 @@ bool WritePack(const std::string& path, const std::vector<PackFile>& files, std:
 
     std::vector<std::uint8_t> index;
     index.reserve(static_cast<std::size_t>(indexSize));
-    PutU16(index, header & 0xFFFF);
-    PutU16(index, header >> 16);
-    PutU16(index, static_cast<std::uint32_t>(files.size()));
+    base::AppendLe16(index, static_cast<std::uint16_t>(header & 0xFFFF));
+    base::AppendLe16(index, static_cast<std::uint16_t>(header >> 16));
+    base::AppendLe16(index, static_cast<std::uint16_t>(files.size()));
     for (const PackFile& f : files) {
         if (f.data.size() > 0xFFFFFFFFu) return fail("entry " + Describe(f.name) + " is larger than 4 GiB");
-        PutU32(index, static_cast<std::uint32_t>(f.name.size()));
+        base::AppendLe32(index, static_cast<std::uint32_t>(f.name.size()));
         index.insert(index.end(), f.name.begin(), f.name.end());
-        PutU32(index, static_cast<std::uint32_t>(f.data.size()));
+        base::AppendLe32(index, static_cast<std::uint32_t>(f.data.size()));
     }
     std::uint64_t offset = indexSize;
     for (const PackFile& f : files) {
         // The end of every entry must be expressible too: the reader checks
         // offset + length against the file size.
         if (offset + f.data.size() > 0xFFFFFFFFu) return fail("the pack would be larger than 4 GiB");
-        PutU32(index, static_cast<std::uint32_t>(offset));
+        base::AppendLe32(index, static_cast<std::uint32_t>(offset));
         offset += f.data.size();
     }
 

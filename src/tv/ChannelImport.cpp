@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/base/Ascii.h"
 #include "skin/InterfacePack.h"
 #include "skin/PackWriter.h"
 #include "tv/ChannelTable.h"
@@ -93,7 +94,7 @@ bool IsNumberedChannelFile(const std::string& file, long& number)
 {
     if (file.size() < 4 || file.compare(file.size() - 3, 3, ".ch") != 0) return false;
     const std::string digits = file.substr(0, file.size() - 3);
-    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), base::IsAsciiDigit))
         return false;
     number = std::stol(digits);
     return true;

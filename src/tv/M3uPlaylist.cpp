@@ -1,5 +1,6 @@
 #include "tv/M3uPlaylist.h"
 
+#include "platform/base/Ascii.h"
 #include "tv/SiteAddress.h"
 
 namespace tv {
@@ -18,26 +19,6 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char a = text[i];
-        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-        if (a != prefix[i]) return false;
-    }
-    return true;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 // `-1 tvg-id="a.b" group-title="News, Weather",Title`: the attributes end at
 // the first comma outside quotes, and the title is the rest.
 void ParseExtinf(std::string_view rest, M3uEntry& entry)
@@ -52,7 +33,7 @@ void ParseExtinf(std::string_view rest, M3uEntry& entry)
         }
         const std::size_t keyStart = i;
         while (i < rest.size() && rest[i] != '=' && rest[i] != ',' && !IsBlank(rest[i])) ++i;
-        const std::string key = Lower(rest.substr(keyStart, i - keyStart));
+        const std::string key = base::AsciiLowered(rest.substr(keyStart, i - keyStart));
         if (i >= rest.size() || rest[i] != '=') continue; // a bare word: not an attribute
         ++i;
         std::string value;
@@ -117,13 +98,13 @@ M3uPlaylist M3uPlaylist::Parse(std::string_view text, std::string_view folder)
             continue;
         }
         if (line.front() == '#') {
-            if (StartsWithNoCase(line, "#EXTINF:")) {
+            if (base::StartsWithIgnoringAsciiCase(line, "#EXTINF:")) {
                 if (havePending) warn(pendingLine, "#EXTINF without an address, skipped");
                 pending = M3uEntry{};
                 ParseExtinf(line.substr(8), pending);
                 havePending = true;
                 pendingLine = lineNumber;
-            } else if (StartsWithNoCase(line, "#EXTGRP:")) {
+            } else if (base::StartsWithIgnoringAsciiCase(line, "#EXTGRP:")) {
                 if (havePending && pending.group.empty()) pending.group = std::string(Trim(line.substr(8)));
             }
             // #EXTM3U, #EXTVLCOPT and the rest say nothing a catalogue file can carry.

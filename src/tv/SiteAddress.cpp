@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Ascii.h"
 #include "platform/shell/Config.h"
 #include "platform/shell/Paths.h"
 
@@ -83,8 +84,7 @@ std::string FileUrl(std::string_view path)
     std::string url = "file://";
     for (const char ch : absolute) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                           c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = base::IsAsciiAlnum(ch) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             url += ch;
         } else {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ChannelLists.h"
+#include "platform/base/Ascii.h"
 
 namespace packtool {
 
@@ -29,14 +30,6 @@ constexpr std::array<unsigned, 8> kOtherColours = {0x5B4FB3, 0x1F8FA8, 0x8A5A2B,
 
 constexpr std::size_t kCaptionLetters = 12;
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 std::uint32_t Fnv1a(std::string_view text)
 {
     std::uint32_t h = 2166136261u;
@@ -52,12 +45,11 @@ std::string Caption(std::string_view group)
 {
     std::string caption;
     for (const char c : group) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter) {
+        if (!base::IsAsciiAlnum(c)) {
             if (!caption.empty()) break;
             continue;
         }
-        caption += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        caption += base::AsciiUpper(c);
         if (caption.size() == kCaptionLetters) break;
     }
     return caption.empty() ? "TV" : caption;
@@ -72,7 +64,7 @@ GroupArt ArtForGroup(std::string_view group, const std::function<int(std::string
     art.caption = firstWord;
     for (std::size_t keep = firstWord.size() - 1; keep >= 2 && widthOf(art.caption) > room; --keep)
         art.caption = firstWord.substr(0, keep) + ".";
-    const std::string lower = Lower(group);
+    const std::string lower = base::AsciiLowered(group);
     for (const Theme& theme : kThemes) {
         for (const std::string_view word : theme.words) {
             if (word.empty() || lower.find(word) == std::string::npos) continue;

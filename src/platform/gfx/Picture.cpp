@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/ByteOrder.h"
 #include "platform/gfx/PictureCodecs.h"
 
 namespace gfx {
@@ -18,18 +19,10 @@ namespace {
 
 enum class PictureKind { Unknown, Bmp, Png, Jpeg, Gif };
 
-unsigned Be16(const std::uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
-unsigned Le16(const std::uint8_t* p) { return static_cast<unsigned>(p[1]) << 8 | p[0]; }
-std::uint32_t Be32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
+using base::ReadBe16;
+using base::ReadBe32;
+using base::ReadLe16;
+using base::ReadLe32;
 
 using codecs::SizeAcceptable;
 
@@ -38,15 +31,15 @@ using codecs::SizeAcceptable;
 bool BmpHeaderAcceptable(const std::uint8_t* d, std::size_t n)
 {
     if (n < 26) return false;
-    const std::uint32_t offBits = Le32(d + 10);
-    const std::uint32_t headerSize = Le32(d + 14);
+    const std::uint32_t offBits = ReadLe32(d + 10);
+    const std::uint32_t headerSize = ReadLe32(d + 14);
     if (offBits >= n) return false;
-    if (headerSize == 12) return SizeAcceptable(Le16(d + 18), Le16(d + 20));
+    if (headerSize == 12) return SizeAcceptable(ReadLe16(d + 18), ReadLe16(d + 20));
     const bool knownHeader = headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
                              headerSize == 108 || headerSize == 124;
     if (!knownHeader || n < 14 + static_cast<std::size_t>(headerSize)) return false;
-    const auto width = static_cast<std::int32_t>(Le32(d + 18));
-    const auto height = static_cast<std::int32_t>(Le32(d + 22));
+    const auto width = base::ReadLeI32(d + 18);
+    const auto height = base::ReadLeI32(d + 22);
     return height != INT32_MIN && SizeAcceptable(width, std::llabs(height));
 }
 
@@ -58,8 +51,8 @@ constexpr long long kMaxDeflateRatio = 1032;
 bool PngHeaderAcceptable(const std::uint8_t* d, std::size_t n)
 {
     if (n < 33 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
-    const std::uint32_t width = Be32(d + 16);
-    const std::uint32_t height = Be32(d + 20);
+    const std::uint32_t width = ReadBe32(d + 16);
+    const std::uint32_t height = ReadBe32(d + 20);
     if (!SizeAcceptable(width, height)) return false;
     const unsigned depth = d[24];
     const unsigned colourType = d[25];
@@ -87,7 +80,7 @@ bool JpegHeaderAcceptable(const std::uint8_t* d, std::size_t n)
         pos += 2;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // no length
         if (marker == 0xD9) return false;
-        const unsigned length = Be16(d + pos);
+        const unsigned length = ReadBe16(d + pos);
         if (length < 2) return false;
         if (marker == 0xDA) {
             if (!sized) return false;
@@ -103,8 +96,8 @@ bool JpegHeaderAcceptable(const std::uint8_t* d, std::size_t n)
             // hardly anything writes it, and lossless frames are not decoded.
             if (marker > 0xC2) return false;
             if (length < 7 || pos + 7 > n) return false;
-            const unsigned width = Be16(d + pos + 5);
-            const unsigned height = Be16(d + pos + 3);
+            const unsigned width = ReadBe16(d + pos + 5);
+            const unsigned height = ReadBe16(d + pos + 3);
             if (!SizeAcceptable(width, height) || static_cast<long long>(width) * height > static_cast<long long>(n) * 512)
                 return false;
             sized = true;
@@ -116,7 +109,7 @@ bool JpegHeaderAcceptable(const std::uint8_t* d, std::size_t n)
 
 bool GifHeaderAcceptable(const std::uint8_t* d, std::size_t n)
 {
-    if (n < 13 || !SizeAcceptable(Le16(d + 6), Le16(d + 8))) return false;
+    if (n < 13 || !SizeAcceptable(ReadLe16(d + 6), ReadLe16(d + 8))) return false;
     std::size_t pos = 13;
     if (d[10] & 0x80) pos += 3u << ((d[10] & 7) + 1);
     // The first frame may be larger than the logical screen; judge it as well.
@@ -133,7 +126,7 @@ bool GifHeaderAcceptable(const std::uint8_t* d, std::size_t n)
     while (pos < n) {
         const std::uint8_t block = d[pos];
         if (block == 0x2C) {
-            if (pos + 10 > n || !SizeAcceptable(Le16(d + pos + 5), Le16(d + pos + 7))) return false;
+            if (pos + 10 > n || !SizeAcceptable(ReadLe16(d + pos + 5), ReadLe16(d + pos + 7))) return false;
             const std::uint8_t flags = d[pos + 9];
             pos += 10;
             if (flags & 0x80) pos += 3u << ((flags & 7) + 1);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/Ascii.h"
 #include "platform/media/StreamUrlPolicy.h"
 
 namespace media {
@@ -310,9 +311,7 @@ bool MediaPlayer::SetUrl(const std::string& url)
 
 bool MediaPlayer::SetUiMode(std::string_view mode)
 {
-    std::string lower(mode);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = base::AsciiLowered(mode);
     if (lower != "full" && lower != "none") return false;
     m_uiMode = lower;
     // The transport bar is the engine's on-screen controller, loaded and

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/base/Ascii.h"
 
 namespace media {
 namespace {
@@ -201,17 +202,9 @@ bool IsOneOf(std::string_view word, const std::array<const char*, N>& list)
     return std::any_of(list.begin(), list.end(), [&](const char* s) { return word == s; });
 }
 
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 bool IsDigits(std::string_view s)
 {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return base::IsAsciiDigit(c); });
 }
 
 // Reads a run of at most 9 decimal digits; longer runs count as "too big".
@@ -233,8 +226,8 @@ bool PercentDecode(std::string_view in, std::string& out)
             out += in[i];
             continue;
         }
-        if (i + 2 >= in.size() || !std::isxdigit(static_cast<unsigned char>(in[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(in[i + 2])))
+        if (i + 2 >= in.size() || !base::IsAsciiHexDigit(in[i + 1]) ||
+            !base::IsAsciiHexDigit(in[i + 2]))
             return false;
         const int v = std::stoi(std::string(in.substr(i + 1, 2)), nullptr, 16);
         if (v < 0x20 || v == 0x7F) return false;
@@ -389,15 +382,15 @@ std::string ValueRefusal(Value kind, std::string_view value, FilterSizes& sizes)
     return {};
 }
 
-bool IsArgumentChar(unsigned char c)
+bool IsArgumentChar(char c)
 {
-    return std::isalnum(c) || std::string_view("_.:=+-*/()#@|").find(static_cast<char>(c)) != std::string_view::npos;
+    return base::IsAsciiAlnum(c) || std::string_view("_.:=+-*/()#@|").find(c) != std::string_view::npos;
 }
 
-bool IsLabelChar(unsigned char c) { return std::isalnum(c) || c == '_'; }
+bool IsLabelChar(char c) { return base::IsAsciiAlnum(c) || c == '_'; }
 
 // The characters the filter library takes in an option name.
-bool IsKeyChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '/' || c == '.'; }
+bool IsKeyChar(char c) { return base::IsAsciiAlnum(c) || c == '_' || c == '-' || c == '/' || c == '.'; }
 
 // The arguments of one filter, "value:value:key=value...", read the way the
 // filter library reads them: a token that starts with a name and '=' sets
@@ -411,7 +404,7 @@ std::string ArgumentsRefusal(const FilterRule& rule, std::string_view args, Filt
         const std::size_t colon = std::min(args.find(':'), args.size());
         const std::string_view token = args.substr(0, colon);
         std::size_t keyEnd = 0;
-        while (keyEnd < token.size() && IsKeyChar(static_cast<unsigned char>(token[keyEnd]))) ++keyEnd;
+        while (keyEnd < token.size() && IsKeyChar(token[keyEnd])) ++keyEnd;
         const Option* option = nullptr;
         std::string_view value = token;
         if (keyEnd > 0 && keyEnd < token.size() && token[keyEnd] == '=') {
@@ -444,15 +437,15 @@ std::string FilterRefusal(std::string_view filter, GraphTally& tally)
             const std::size_t close = filter.find(']', i);
             if (close == std::string_view::npos || close == i + 1) return false;
             for (std::size_t k = i + 1; k < close; ++k)
-                if (!IsLabelChar(static_cast<unsigned char>(filter[k]))) return false;
+                if (!IsLabelChar(filter[k])) return false;
             i = close + 1;
         }
         return true;
     };
     if (!skipLabels()) return "bad label in filter graph";
     const std::size_t nameStart = i;
-    while (i < filter.size() && (std::islower(static_cast<unsigned char>(filter[i])) ||
-                                 std::isdigit(static_cast<unsigned char>(filter[i])) || filter[i] == '_'))
+    while (i < filter.size() &&
+           (base::IsAsciiLower(filter[i]) || base::IsAsciiDigit(filter[i]) || filter[i] == '_'))
         ++i;
     const std::string_view name = filter.substr(nameStart, i - nameStart);
     if (name.empty()) return "filter without a name";
@@ -463,7 +456,7 @@ std::string FilterRefusal(std::string_view filter, GraphTally& tally)
         ++i;
         const std::size_t argsStart = i;
         while (i < filter.size() && filter[i] != '[') {
-            if (!IsArgumentChar(static_cast<unsigned char>(filter[i]))) return "bad character in filter arguments";
+            if (!IsArgumentChar(filter[i])) return "bad character in filter arguments";
             ++i;
         }
         const std::string_view args = filter.substr(argsStart, i - argsStart);
@@ -515,12 +508,12 @@ std::string StreamUrlPolicy::Refusal(std::string_view url)
     if (url.front() == '/') return PathRefusal(url);
 
     std::size_t colon = 0;
-    while (colon < url.size() && (std::isalnum(static_cast<unsigned char>(url[colon])) || url[colon] == '+' ||
-                                  url[colon] == '-' || url[colon] == '.'))
+    while (colon < url.size() &&
+           (base::IsAsciiAlnum(url[colon]) || url[colon] == '+' || url[colon] == '-' || url[colon] == '.'))
         ++colon;
-    if (colon == 0 || colon >= url.size() || url[colon] != ':' || !std::isalpha(static_cast<unsigned char>(url[0])))
+    if (colon == 0 || colon >= url.size() || url[colon] != ':' || !base::IsAsciiAlpha(url[0]))
         return "not an absolute path or URL";
-    const std::string scheme = Lower(url.substr(0, colon));
+    const std::string scheme = base::AsciiLowered(url.substr(0, colon));
     const std::string_view rest = url.substr(colon + 1);
 
     if (IsOneOf(scheme, kNetworkSchemes)) {

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <memory>
 #include <mutex>
+
+#include "platform/base/Ascii.h"
 
 namespace net {
 
@@ -69,8 +70,7 @@ bool SplitUrl(const std::string& url, std::string& scheme, std::string& path)
     if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
     CurlString part;
     if (curl_url_get(handle.get(), CURLUPART_SCHEME, &part.text, 0) != CURLUE_OK || !part.text) return false;
-    scheme = part.text;
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    scheme = base::AsciiLowered(part.text);
     if (scheme == "file") {
         CurlString decoded;
         if (curl_url_get(handle.get(), CURLUPART_PATH, &decoded.text, CURLU_URLDECODE) != CURLUE_OK || !decoded.text)

@@ -1,9 +1,9 @@
 #include "platform/shell/Config.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/base/Ascii.h"
 #include "platform/shell/Files.h"
 
 namespace shell {
@@ -13,15 +13,15 @@ namespace {
 std::string Trim(const std::string& s)
 {
     std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    while (b < e && base::IsAsciiSpace(s[b])) ++b;
+    while (e > b && base::IsAsciiSpace(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
 std::string EnvName(const std::string& key)
 {
     std::string name = "VANTORO_";
-    for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+    for (char c : key) name += base::IsAsciiAlnum(c) ? base::AsciiUpper(c) : '_';
     return name;
 }
 

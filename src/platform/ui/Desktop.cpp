@@ -13,7 +13,6 @@ namespace {
 
 constexpr Millis kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
-constexpr int kPaintRounds = 4;
 
 unsigned ButtonBit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
 
@@ -34,14 +33,16 @@ bool BelongsTo(const Window& tl, const Window& modal)
 
 } // namespace
 
-Desktop::Desktop(Presenter& presenter, Clock& clock) : m_presenter(presenter), m_clock(clock)
+static_assert(ModalFrame::kFailed == kModalFailed);
+
+Desktop::Desktop(Presenter& presenter, Clock& clock)
+    : m_presenter(presenter), m_clock(clock), m_loop(presenter, clock, *this), m_compositor(presenter)
 {
-    if (m_clock.IsManual()) m_clock.SetDriver([this](Millis target) { DriveManualClock(target); });
 }
 
 Desktop::~Desktop()
 {
-    if (m_clock.IsManual()) m_clock.SetDriver({});
+    m_loop.DetachClock();
     while (!m_topLevels.empty()) {
         Window* top = m_topLevels.back();
         top->Destroy();
@@ -119,8 +120,7 @@ Window* Desktop::FindSurface(SurfaceId id) const
 
 void Desktop::Forget(Window& w)
 {
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [&w](const Timer& t) { return t.window == &w; }),
-                   m_timers.end());
+    m_loop.Forget(w);
     if (m_capture == &w) {
         m_capture = nullptr;
         m_captureImplicit = false;
@@ -130,13 +130,6 @@ void Desktop::Forget(Window& w)
     if (m_focus == &w) m_focus = nullptr;
     if (m_drag.window == &w) m_drag = {};
     if (m_lastDownWindow == &w) m_lastDownWindow = nullptr;
-    for (ModalFrame* f : m_frames) {
-        if (f->window == &w && !f->done) {
-            f->done = true;
-            f->result = kModalFailed;
-        }
-        if (f->disabledOwner == &w) f->disabledOwner = nullptr;
-    }
 }
 
 void Desktop::HoverChanged(Window& gone)
@@ -201,11 +194,12 @@ Window* Desktop::WindowFromPoint(gfx::Point screen) const
 bool Desktop::AcceptsInput(const Window& topLevel) const
 {
     if (!topLevel.m_enabled) return false;
-    for (std::size_t i = 0; i < m_frames.size(); ++i) {
-        if (m_frames[i]->mode != ModalMode::Exclusive) continue;
+    const std::vector<ModalFrame*>& frames = m_loop.Frames();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i]->mode != ModalMode::Exclusive) continue;
         // Windows of loops opened from inside an exclusive loop still count.
         bool ok = false;
-        for (std::size_t j = i; j < m_frames.size() && !ok; ++j) ok = BelongsTo(topLevel, *m_frames[j]->window);
+        for (std::size_t j = i; j < frames.size() && !ok; ++j) ok = BelongsTo(topLevel, *frames[j]->window);
         if (!ok) return false;
     }
     return true;
@@ -230,15 +224,18 @@ void Desktop::SetCaptureTo(Window* w, bool implicit)
     if (old) old->OnCaptureLost();
 }
 
-void Desktop::SetFocusTo(Window* w)
+void Desktop::HandOver(Window*& holder, Window* w, void (Window::*lost)(), void (Window::*gained)())
 {
-    if (m_focus == w) return;
-    Window* old = m_focus;
-    m_focus = w;
+    if (holder == w) return;
+    Window* old = holder;
+    holder = w;
     WindowRef ref(w);
-    if (old) old->OnKillFocus();
-    if (ref.Get() && m_focus == w) w->OnSetFocus();
+    if (old) (old->*lost)();
+    // The old holder's handler may have moved the role on already, or ended `w`.
+    if (ref.Get() && holder == w) (w->*gained)();
 }
+
+void Desktop::SetFocusTo(Window* w) { HandOver(m_focus, w, &Window::OnKillFocus, &Window::OnSetFocus); }
 
 void Desktop::ActivateTopLevel(Window* tl, bool fromPresenter)
 {
@@ -273,15 +270,7 @@ void Desktop::EndDrag()
     if (dragged) dragged->OnCaptionDragEnd();
 }
 
-void Desktop::UpdateHover(Window* over)
-{
-    if (over == m_hover) return;
-    Window* old = m_hover;
-    m_hover = over;
-    WindowRef ref(over);
-    if (old) old->OnMouseLeave();
-    if (ref.Get() && m_hover == over) over->OnMouseEnter();
-}
+void Desktop::UpdateHover(Window* over) { HandOver(m_hover, over, &Window::OnMouseLeave, &Window::OnMouseEnter); }
 
 void Desktop::UpdateCursor(Window* over)
 {
@@ -308,193 +297,26 @@ void Desktop::SetCursor(CursorId cursor)
     m_presenter.SetCursor(cursor);
 }
 
-// --- Timers and tasks --------------------------------------------------------
-
-void Desktop::SetTimer(Window& w, int id, int periodMs)
-{
-    // A zero period would fire forever without time moving on.
-    const Millis period = std::max(periodMs, 1);
-    const Millis due = m_clock.Now() + period;
-    for (Timer& t : m_timers) {
-        if (t.window == &w && t.id == id) {
-            t.period = period;
-            t.due = due;
-            t.order = ++m_timerOrder;
-            return;
-        }
-    }
-    m_timers.push_back({&w, id, period, due, ++m_timerOrder, {}});
-}
-
-void Desktop::KillTimer(Window& w, int id)
-{
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
-                                  [&](const Timer& t) { return t.window == &w && t.id == id; }),
-                   m_timers.end());
-}
+// --- Timers, tasks and modal loops ------------------------------------------
 
 int Desktop::StartTimer(int periodMs, std::function<void()> onTimer)
 {
-    const Millis period = std::max(periodMs, 1);
-    const int id = m_nextWindowlessTimer++;
-    m_timers.push_back({nullptr, id, period, m_clock.Now() + period, ++m_timerOrder, std::move(onTimer)});
-    return id;
+    return m_loop.Timers().Start(periodMs, m_clock.Now(), std::move(onTimer));
 }
 
-void Desktop::StopTimer(int id)
-{
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
-                                  [id](const Timer& t) { return t.window == nullptr && t.id == id; }),
-                   m_timers.end());
-}
+void Desktop::StopTimer(int id) { m_loop.Timers().Stop(id); }
 
-bool Desktop::HasTimer(const Window& w, int id) const
-{
-    return std::any_of(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.window == &w && t.id == id; });
-}
+void Desktop::FireTimer(Window& w, int id) { w.OnTimer(id); }
 
-std::optional<Millis> Desktop::NextTimerDue() const
-{
-    std::optional<Millis> due;
-    for (const Timer& t : m_timers)
-        if (!due || t.due < *due) due = t.due;
-    return due;
-}
+void Desktop::Post(std::function<void()> task) { m_loop.Post(std::move(task)); }
 
-bool Desktop::FireOneDueTimer()
-{
-    const Millis now = m_clock.Now();
-    std::size_t best = m_timers.size();
-    for (std::size_t i = 0; i < m_timers.size(); ++i) {
-        const Timer& t = m_timers[i];
-        if (t.due > now) continue;
-        if (best == m_timers.size() || t.due < m_timers[best].due ||
-            (t.due == m_timers[best].due && t.order < m_timers[best].order))
-            best = i;
-    }
-    if (best == m_timers.size()) return false;
-    Timer& t = m_timers[best];
-    // A loop that fell behind real time does not fire a burst to catch up.
-    Millis next = t.due + t.period;
-    if (next <= now) next = now + t.period;
-    t.due = next;
-    Window* w = t.window;
-    const int id = t.id;
-    if (w) {
-        w->OnTimer(id);
-    } else if (t.callback) {
-        // The callback may stop its own timer, which takes it out of the list.
-        const std::function<void()> callback = t.callback;
-        callback();
-    }
-    return true;
-}
-
-void Desktop::Post(std::function<void()> task)
-{
-    if (!task) return;
-    {
-        std::lock_guard lock(m_postMutex);
-        m_posted.push_back(std::move(task));
-    }
-    m_presenter.Wake();
-}
-
-bool Desktop::RunPostedTasks()
-{
-    std::function<void()> task;
-    {
-        std::lock_guard lock(m_postMutex);
-        if (m_posted.empty()) return false;
-        task = std::move(m_posted.front());
-        m_posted.pop_front();
-    }
-    task();
-    return true;
-}
-
-// --- The loop --------------------------------------------------------------
-
-void Desktop::ProcessPending(const ModalFrame* frame)
-{
-    for (InputEvent& e : m_presenter.WaitEvents(0)) m_events.push_back(std::move(e));
-    // Tasks posted while this runs wait for the next round, so a task that
-    // posts itself again cannot keep the loop from painting or sleeping.
-    std::size_t taskBudget;
-    {
-        std::lock_guard lock(m_postMutex);
-        taskBudget = m_posted.size();
-    }
-    for (;;) {
-        if (frame && frame->done) return;
-        if (taskBudget > 0) {
-            --taskBudget;
-            if (RunPostedTasks()) continue;
-            taskBudget = 0;
-        }
-        if (!m_events.empty()) {
-            const InputEvent e = std::move(m_events.front());
-            m_events.pop_front();
-            Dispatch(e);
-            continue;
-        }
-        if (FireOneDueTimer()) continue;
-        return;
-    }
-}
-
-void Desktop::WaitForInput()
-{
-    std::optional<int> timeout;
-    bool postsPending;
-    {
-        std::lock_guard lock(m_postMutex);
-        postsPending = !m_posted.empty();
-    }
-    const std::optional<Millis> due = NextTimerDue();
-    if (postsPending || !m_events.empty()) {
-        timeout = 0;
-    } else if (due) {
-        timeout = static_cast<int>(std::clamp<Millis>(*due - m_clock.Now(), 0, INT_MAX));
-    }
-    if (m_clock.IsManual() && timeout && *timeout > 0) {
-        // Hand-driven time never passes by itself: take what input there is,
-        // otherwise jump straight to the next timer.
-        std::vector<InputEvent> events = m_presenter.WaitEvents(0);
-        if (events.empty()) {
-            m_clock.MoveTo(*due);
-            return;
-        }
-        for (InputEvent& e : events) m_events.push_back(std::move(e));
-        return;
-    }
-    for (InputEvent& e : m_presenter.WaitEvents(timeout)) m_events.push_back(std::move(e));
-}
-
-void Desktop::DriveManualClock(Millis target)
-{
-    for (;;) {
-        ProcessPending(nullptr);
-        const std::optional<Millis> due = NextTimerDue();
-        if (!due || *due > target) break;
-        m_clock.MoveTo(*due);
-    }
-    m_clock.MoveTo(target);
-    ProcessPending(nullptr);
-    PaintAll();
-}
-
-void Desktop::Pump()
-{
-    ProcessPending(nullptr);
-    PaintAll();
-}
+void Desktop::Pump() { m_loop.Pump(); }
 
 int Desktop::RunModal(Window& window, ModalMode mode)
 {
     if (!window.IsCreated() || window.m_desktop != this) return kModalFailed;
     // Also refused while an ended loop of the window has not returned yet.
-    for (const ModalFrame* f : m_frames)
+    for (const ModalFrame* f : m_loop.Frames())
         if (f->window == &window) return kModalFailed;
 
     ModalFrame frame{&window, mode};
@@ -505,7 +327,7 @@ int Desktop::RunModal(Window& window, ModalMode mode)
             frame.disabledOwner = ownerTop;
         }
     }
-    m_frames.push_back(&frame);
+    m_loop.Enter(frame);
     // A loop opened from a press (a menu popping up under the pointer) owns
     // the input that follows, not the window that was pressed.
     if (m_capture && m_captureImplicit) SetCaptureTo(nullptr, false);
@@ -514,14 +336,9 @@ int Desktop::RunModal(Window& window, ModalMode mode)
     window.Show(true);
     if (ref.Get() && window.TopLevel()->m_kind != WindowKind::Tooltip) ActivateTopLevel(window.TopLevel(), false);
 
-    while (!frame.done) {
-        ProcessPending(&frame);
-        if (frame.done) break;
-        PaintAll();
-        WaitForInput();
-    }
+    m_loop.Run(frame);
 
-    m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), &frame), m_frames.end());
+    m_loop.Leave(frame);
     if (Window* w = ref.Get()) w->Hide();
     if (Window* owner = frame.disabledOwner) {
         owner->Enable(true);
@@ -530,17 +347,7 @@ int Desktop::RunModal(Window& window, ModalMode mode)
     return frame.result;
 }
 
-bool Desktop::EndModal(Window& window, int result)
-{
-    for (ModalFrame* f : m_frames) {
-        if (f->window == &window && !f->done) {
-            f->done = true;
-            f->result = result;
-            return true;
-        }
-    }
-    return false;
-}
+bool Desktop::EndModal(Window& window, int result) { return m_loop.End(window, result); }
 
 // --- Input -----------------------------------------------------------------
 
@@ -595,12 +402,7 @@ void Desktop::Dispatch(const InputEvent& e)
         }
         break;
     case T::Quit:
-        for (ModalFrame* f : m_frames) {
-            if (!f->done) {
-                f->done = true;
-                f->result = kIdCancel;
-            }
-        }
+        m_loop.EndAll(kIdCancel);
         break;
     }
 }
@@ -717,82 +519,16 @@ void Desktop::OnKey(const KeyEvent& key)
 
 void Desktop::PaintAll()
 {
-    for (int round = 0; round < kPaintRounds && m_paintPending; ++round) {
-        m_paintPending = false;
-        const std::uint64_t generation = m_treeGeneration;
-        for (std::size_t i = 0; i < m_topLevels.size(); ++i) {
-            Window* tl = m_topLevels[i];
-            if (tl->m_treeDirty && tl->m_shown && !tl->m_minimised) PaintTopLevel(*tl);
-            if (generation != m_treeGeneration) {
-                // A handler changed the tree under us; start over.
-                m_paintPending = true;
-                break;
-            }
-        }
-    }
+    m_compositor.PaintAll(m_topLevels, [this](Window& tl) { ShowComposed(tl); });
 }
 
 void Desktop::PaintTopLevel(Window& tl)
 {
-    tl.m_treeDirty = false;
-    const gfx::Size size = tl.GetSize();
-    if (size.cx <= 0 || size.cy <= 0) return;
-    if (tl.m_composed.Width() != size.cx || tl.m_composed.Height() != size.cy) {
-        tl.m_composed = gfx::Bitmap(size.cx, size.cy, gfx::Rgb(0, 0, 0));
-        tl.m_update = tl.ClientRect();
-    }
+    if (m_compositor.PaintTopLevel(tl)) ShowComposed(tl);
+}
 
-    const std::uint64_t start = m_treeGeneration;
-    // Depth first, parent before children; a parent's repainted area is
-    // handed down to the children it overlaps, since it was drawn over them.
-    struct Walker {
-        Desktop& d;
-        Window& tl;
-        std::uint64_t start;
-        bool Aborted() const { return d.m_treeGeneration != start; }
-        void Paint(Window& w, gfx::Point off, const gfx::Rect& clip)
-        {
-            const gfx::Rect area = w.m_update.Offset(off.x, off.y).Intersect(clip);
-            w.m_update = {};
-            if (!area.IsEmpty()) {
-                const gfx::Rect local = area.Offset(-off.x, -off.y);
-                gfx::Painter painter(tl.m_composed);
-                painter.SetOrigin(off);
-                painter.SetClip(local);
-                if (&w == &tl && !w.m_background) painter.FillRect(local, gfx::Rgb(0, 0, 0));
-                w.OnEraseBackground(painter);
-                if (Aborted()) return;
-                painter.SetOrigin(off);
-                painter.SetClip(local);
-                w.OnPaint(painter);
-                if (Aborted()) return;
-                tl.m_toPresent.Add(area);
-            }
-            for (std::size_t i = 0; i < w.m_children.size(); ++i) {
-                Window& c = *w.m_children[i];
-                if (!c.m_shown) continue;
-                const gfx::Rect cr = c.m_rect.Offset(off.x, off.y);
-                const gfx::Rect cclip = cr.Intersect(clip);
-                if (cclip.IsEmpty()) continue;
-                const gfx::Rect over = area.Intersect(cclip);
-                if (!over.IsEmpty()) c.m_update = c.m_update.Union(over.Offset(-cr.left, -cr.top));
-                Paint(c, {cr.left, cr.top}, cclip);
-                if (Aborted()) return;
-            }
-        }
-    } walker{*this, tl, start};
-    WindowRef ref(&tl);
-    walker.Paint(tl, {0, 0}, tl.ClientRect());
-    if (walker.Aborted()) {
-        if (ref.Get()) tl.m_treeDirty = true;
-        m_paintPending = true;
-        return;
-    }
-
-    if (!tl.m_toPresent.IsEmpty()) {
-        m_presenter.Present(tl.m_surface, tl.m_composed, tl.m_toPresent.Rects());
-        tl.m_toPresent.Clear();
-    }
+void Desktop::ShowComposed(Window& tl)
+{
     if (!tl.m_surfaceShown && tl.m_shown && !tl.m_minimised) {
         m_presenter.Show(tl.m_surface, true);
         tl.m_surfaceShown = true;

@@ -1,14 +1,13 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <optional>
 #include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/EventLoop.h"
 #include "platform/ui/InputEvent.h"
 #include "platform/ui/Key.h"
 #include "platform/ui/Presenter.h"
@@ -17,19 +16,11 @@ namespace ui {
 
 class Window;
 
-// How a modal loop treats the other windows.
-enum class ModalMode {
-    // As a dialog: the window's owner (its top-level window) is disabled
-    // while the loop runs; every other window keeps working.
-    DisableOwner,
-    // Only the modal window's tree and the top-level windows it owns get
-    // input (a menu being tracked, a box that must be answered first).
-    Exclusive,
-};
-
-// The window manager and event loop of one application: it owns the list of
-// top-level windows, routes input, runs timers and posted tasks, paints when
-// idle and hands the composed pictures to its presenter. One per
+// The window manager of one application: it owns the list of top-level
+// windows and their stacking, routes input, keeps focus, activation, capture
+// and cursors. Its event loop (EventLoop) runs timers and posted tasks and
+// hands it the input; its compositor (Compositor) paints when the loop is
+// idle and hands the composed pictures to the presenter. One per
 // application; tests build a fresh one per case. Outlives none of the
 // threads that Post to it: stop them before destroying it.
 //
@@ -40,7 +31,7 @@ enum class ModalMode {
 //     MainWindow main;
 //     main.Create(desktop, {.rect = {...}, .taskbar = true});
 //     int result = main.RunModal();           // until main.EndModal(kIdOk)
-class Desktop {
+class Desktop : private EventLoop::LoopClient {
 public:
     Desktop(Presenter& presenter, Clock& clock);
     ~Desktop();
@@ -48,7 +39,7 @@ public:
     Desktop& operator=(const Desktop&) = delete;
 
     Presenter& GetPresenter() { return m_presenter; }
-    Clock& GetClock() { return m_clock; }
+    Clock& GetClock() { return m_loop.GetClock(); }
     gfx::Size ScreenSize() const { return m_presenter.ScreenSize(); }
 
     // --- Windows ----------------------------------------------------------
@@ -111,32 +102,16 @@ public:
     // Under a manual clock the loop jumps to the next timer instead of waiting.
     int RunModal(Window& window, ModalMode mode = ModalMode::DisableOwner);
     bool EndModal(Window& window, int result);
-    int ModalDepth() const { return static_cast<int>(m_frames.size()); }
+    int ModalDepth() const { return static_cast<int>(m_loop.Frames().size()); }
     // Handles everything already queued (tasks, input, due timers) without
     // waiting, then paints. What tests call after injecting input.
     void Pump();
     // Paints every window with pending changes and presents them.
-    void PaintAll();
+    void PaintAll() override;
 
 private:
     friend class Window;
 
-    struct Timer {
-        Window* window; // null for a timer of no window, which runs `callback`
-        int id;
-        Millis period;
-        Millis due;
-        std::uint64_t order;
-        std::function<void()> callback;
-    };
-    struct ModalFrame {
-        Window* window;
-        ModalMode mode;
-        bool done = false;
-        int result = kModalFailedValue;
-        Window* disabledOwner = nullptr;
-        static constexpr int kModalFailedValue = -1;
-    };
     struct Drag {
         Window* window = nullptr;
         gfx::Point startCursor{};
@@ -150,27 +125,27 @@ private:
     void LowerTopLevel(Window& w);
     void SyncStacking();
     void Forget(Window& w);
-    void OnTreeChanged() { ++m_treeGeneration; }
-    void RequestPaint() { m_paintPending = true; }
-    void SetTimer(Window& w, int id, int periodMs);
-    void KillTimer(Window& w, int id);
-    bool HasTimer(const Window& w, int id) const;
+    void OnTreeChanged() { m_compositor.TreeChanged(); }
+    void RequestPaint() { m_compositor.RequestPaint(); }
+    void SetTimer(Window& w, int id, int periodMs) { m_loop.Timers().Set(w, id, periodMs, m_clock.Now()); }
+    void KillTimer(Window& w, int id) { m_loop.Timers().Kill(w, id); }
+    bool HasTimer(const Window& w, int id) const { return m_loop.Timers().Has(w, id); }
     void SetCaptureTo(Window* w, bool implicit);
+    // Moves a role only one window holds at a time (focus, hover) to `w`:
+    // the old holder hears `lost` first, then `w` hears `gained`.
+    void HandOver(Window*& holder, Window* w, void (Window::*lost)(), void (Window::*gained)());
     void SetFocusTo(Window* w);
     void ActivateTopLevel(Window* w, bool fromPresenter);
     void BeginDrag(Window& w);
     void EndDrag();
     void PaintTopLevel(Window& tl);
+    // A top-level window's first whole picture is on its surface: show it.
+    void ShowComposed(Window& tl);
     void HoverChanged(Window& hidden);
 
-    // Loop steps.
-    bool RunPostedTasks();
-    bool FireOneDueTimer();
-    std::optional<Millis> NextTimerDue() const;
-    void ProcessPending(const ModalFrame* frame);
-    void WaitForInput();
-    void DriveManualClock(Millis target);
-    void Dispatch(const InputEvent& e);
+    // What the event loop hands on.
+    void Dispatch(const InputEvent& e) override;
+    void FireTimer(Window& w, int id) override;
     void OnMouseMove(gfx::Point p);
     void OnMouseDown(gfx::Point p, MouseButton button);
     void OnMouseUp(gfx::Point p, MouseButton button);
@@ -183,21 +158,11 @@ private:
 
     Presenter& m_presenter;
     Clock& m_clock;
+    EventLoop m_loop;
+    Compositor m_compositor;
 
     std::vector<Window*> m_topLevels;
     SurfaceId m_nextSurface = 1;
-    std::uint64_t m_treeGeneration = 0;
-    bool m_paintPending = false;
-
-    std::vector<Timer> m_timers;
-    std::uint64_t m_timerOrder = 0;
-    int m_nextWindowlessTimer = 1;
-
-    std::mutex m_postMutex;
-    std::deque<std::function<void()>> m_posted;
-
-    std::deque<InputEvent> m_events;
-    std::vector<ModalFrame*> m_frames;
 
     Window* m_capture = nullptr;
     Window* m_grab = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/base/Ascii.h"
+
 namespace ui {
 
 // Our own key codes. Letters and main-keyboard digits use their upper-case
@@ -25,8 +27,8 @@ enum class Key : int {
 // Letter or digit key for a character; Key::None for anything else.
 constexpr Key KeyFromChar(char c)
 {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<Key>(c);
+    c = base::AsciiUpper(c);
+    if (base::IsAsciiUpper(c) || base::IsAsciiDigit(c)) return static_cast<Key>(c);
     return Key::None;
 }
 

@@ -5,9 +5,10 @@
 
 namespace ui {
 
-// Time for tests. It stands still until Advance is called; a Desktop built on
-// it then steps through every timer that falls due on the way, at its own due
-// time and in order (a 10 ms timer fires 71 times in Advance(710)), handles
+// Time that moves only by hand, for tests and the headless screenshot. It
+// stands still until Advance is called; a Desktop built on it then steps
+// through every timer that falls due on the way, at its own due time and in
+// order (a 10 ms timer fires 71 times in Advance(710)), handles
 // posted tasks and queued input, and paints at the end.
 class ManualClock final : public Clock {
 public:

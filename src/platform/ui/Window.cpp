@@ -49,7 +49,7 @@ bool Window::Create(Desktop& desktop, const CreateParams& params)
     m_kind = params.kind;
     m_taskbar = params.taskbar;
     m_topMost = params.parent == nullptr && (params.topMost || params.kind == WindowKind::Menu);
-    m_update = {};
+    m_update.Clear();
 
     if (m_parent) {
         m_parent->m_children.push_back(this);
@@ -101,7 +101,7 @@ void Window::DestroyTree()
     m_surfaceShown = false;
     m_composed = gfx::Bitmap();
     m_toPresent.Clear();
-    m_update = {};
+    m_update.Clear();
     m_treeDirty = false;
     m_life.reset();
     desktop->OnTreeChanged();
@@ -164,7 +164,7 @@ void Window::SetParent(Window* parent)
     }
     desktop.OnTreeChanged();
     // Everything below must be repainted into its new top-level picture.
-    m_update = {};
+    m_update.Clear();
     if (IsVisible()) Invalidate();
 }
 
@@ -390,7 +390,7 @@ void Window::InvalidateTopLevelArea(const gfx::Rect& area)
     const gfx::Rect visible = area.Intersect(VisibleRectInTopLevel());
     if (visible.IsEmpty()) return;
     const gfx::Point off = OffsetInTopLevel();
-    m_update = m_update.Union(visible.Offset(-off.x, -off.y));
+    m_update.Add(visible.Offset(-off.x, -off.y));
     TopLevel()->m_treeDirty = true;
     m_desktop->RequestPaint();
 }

@@ -238,6 +238,7 @@ protected:
     void NotifyOwnerScroll(bool vertical);
 
 private:
+    friend class Compositor;
     friend class Desktop;
     friend class WindowRef;
 
@@ -265,8 +266,8 @@ private:
     WindowKind m_kind = WindowKind::Normal;
     bool m_taskbar = false;
 
-    // Painting: the area of this window still to repaint (client coordinates).
-    gfx::Rect m_update{};
+    // Painting: the areas of this window still to repaint (client coordinates).
+    DirtyRegion m_update;
     bool m_treeDirty = false;  // top-level: some window inside has an update area
 
     // Top-level windows only: the native surface and the composed picture.

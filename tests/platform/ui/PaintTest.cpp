@@ -84,6 +84,37 @@ TEST(Painting, ErasesThenPaintsParentsBeforeChildrenOnlyWhereSomethingChanged)
     }
 }
 
+TEST(Painting, TwoChangesFarApartRepaintOnlyThemselvesNotWhatLiesBetween)
+{
+    // A clock in one corner and a slider in the other change in the same
+    // round; the child between them, and the picture around it, stay as they are.
+    Bench b;
+    Probe top{b.log, "top", kGrey}, middle{b.log, "middle", kBlue}, face{b.log, "face", kRed};
+    top.Create(b.desktop, {.rect = gfx::Rect::FromSize(0, 0, 300, 100)});
+    middle.Create(b.desktop, {.parent = &top, .rect = gfx::Rect::FromSize(100, 20, 100, 60)});
+    face.Create(b.desktop, {.parent = &top, .rect = gfx::Rect::FromSize(0, 0, 40, 20)});
+    b.desktop.Pump();
+    const gfx::Rect clock = gfx::Rect::FromSize(4, 4, 30, 10);
+    const gfx::Rect slider = gfx::Rect::FromSize(260, 80, 36, 16);
+
+    b.log.Clear();
+    const long long before = b.screen.Surface(top)->presentedPixels;
+    top.Invalidate(clock);
+    top.Invalidate(slider);
+    b.desktop.Pump();
+    EXPECT_EQ(PaintLines(b.log), (std::vector<std::string>{"top.erase", "top.paint", "top.erase", "top.paint",
+                                                            "face.erase", "face.paint"}));
+    EXPECT_EQ(middle.paints, 1); // its first paint only
+    EXPECT_EQ(face.lastPaintClip, clock);
+    EXPECT_EQ(b.screen.Surface(top)->presentedPixels - before,
+              static_cast<long long>(clock.Width()) * clock.Height() +
+                  static_cast<long long>(slider.Width()) * slider.Height());
+    const gfx::Bitmap shot = b.screen.CaptureWindow(top);
+    EXPECT_EQ(shot.GetPixel(clock.left, clock.top), kRed);
+    EXPECT_EQ(shot.GetPixel(slider.right - 1, slider.bottom - 1), kGrey);
+    EXPECT_EQ(shot.GetPixel(150, 50), kBlue);
+}
+
 TEST(Painting, AChildIsClippedToItsParentWhenMovedPartlyOutside)
 {
     // A page container twice as tall as its holder, slid up so that only its
