@@ -14,6 +14,7 @@
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/present/sdl/ErrorDialog.h"
 #include "platform/present/sdl/SdlPresenter.h"
+#include "platform/shell/Config.h"
 #include "platform/shell/Paths.h"
 #include "platform/ui/ManualClock.h"
 #include "platform/ui/SteadyClock.h"
@@ -27,7 +28,7 @@ constexpr ui::Millis kSettleMs = 1000;
 struct Options {
     bool headless = false;
     gfx::Size screen{1280, 1024};
-    std::string screenshot; // absolute: the settings folder becomes current before it is written
+    std::string screenshot; // absolute: the name means what it meant where the program was started
 };
 
 // Whether the program was asked to run on the X display, where a start-up
@@ -125,11 +126,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool dialog)
     return options;
 }
 
-bool TraceStart()
-{
-    const char* value = std::getenv("VANTORO_TRACE_START");
-    return value && std::string(value) == "1";
-}
+// Decided before the program reads its config file, so only the
+// environment (VANTORO_TRACE_START=1) can ask for it.
+bool TraceStart() { return shell::Config::Override("trace_start") == "1"; }
 
 // Starts the program on a screen in memory, lets it settle and writes what
 // the screen shows. No single-instance lock: nothing of it reaches the user,

@@ -1,4 +1,7 @@
 #pragma once
+#include <random>
+
+#include "platform/shell/SettingsFolder.h"
 
 namespace skin {
 class PendingSetting;
@@ -9,13 +12,16 @@ namespace app {
 class Heartbeat;
 
 // What the application lends the windows of its stack: the settings their
-// sliders set and the heartbeat. The application owns them and outlives
-// every window.
+// sliders set, the heartbeat, the folder the settings files live in and the
+// generator random choices are drawn from. The application owns them and
+// outlives every window.
 struct AppServices {
     skin::PendingSetting& hue;             // the interface hue
     skin::PendingSetting& volume;          // the TV volume
     skin::PendingSetting& equalizerScheme; // the equalizer's colour scheme
     Heartbeat& heartbeat;
+    shell::SettingsFolder settings;
+    std::mt19937& random;
 };
 
 } // namespace app

@@ -64,7 +64,8 @@ void CCanvas::OnCreate()
     m_titleBar = std::make_unique<tv::CLogoControls>(m_registry, *this);
     m_titleBar->SetImage(std::string(resources::titlebar::kLayout.background));
     m_titleBar->SetAlpha(resources::titlebar::kAlpha);
-    m_titleBar->SetSmallTvRectWriter([](const gfx::Rect& r) { WriteSmallTvRect(r); });
+    m_titleBar->SetSmallTvRectWriter(
+        [settings = m_services.settings](const gfx::Rect& r) { WriteSmallTvRect(settings, r); });
     const gfx::Rect titleRect = gfx::Rect::FromSize(origin.x, origin.y, resources::titlebar::kLayout.size.cx,
                                                     resources::titlebar::kLayout.size.cy);
     m_titleBar->Create(desktop, {.rect = titleRect, .visible = false, .text = "Vantoro"});

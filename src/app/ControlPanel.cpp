@@ -8,6 +8,7 @@
 #include "app/Message.h"
 #include "app/OwnMenu.h"
 #include "app/SettingsFiles.h"
+#include "platform/shell/Config.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Desktop.h"
 #include "resources/CanvasLayout.h"
@@ -98,9 +99,11 @@ void CControlPanel::OnCreate()
                             }});
 
     m_catalogue.SetSiteBase(tv::ConfiguredSiteBase(m_config));
+    m_catalogue.SetSettingsFolder(m_services.settings);
     m_catalogue.LoadChannels(r.packIndex);
     m_tree.FillChannelTree(0);
-    m_presets = ReadChannelPresets(static_cast<int>(m_catalogue.Channels().Count()));
+    m_presets = ReadChannelPresets(m_services.settings, static_cast<int>(m_catalogue.Channels().Count()),
+                                   m_services.random);
     LoadStatusPicture();
     DrawStatusFrame(0);
     SetPresetTooltips();
@@ -226,7 +229,7 @@ void CControlPanel::EnterSmallTv()
 {
     CCanvas* canvas = m_registry.canvas;
     if (!canvas) return;
-    const gfx::Rect saved = ReadSmallTvRect();
+    const gfx::Rect saved = ReadSmallTvRect(m_services.settings);
     const gfx::Size small = resources::canvas::kSmallTvSize;
     const int titleHeight = m_registry.titleBarSize.cy;
     // "tv.cr" may come from a larger screen, or be damaged: the small stack
@@ -255,7 +258,8 @@ void CControlPanel::EnterSmallTv()
 
 void CControlPanel::OpenHelpPage() const
 {
-    shell::OpenUrl(tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), "kwb5/help.php?source=tvcontrolhelp"));
+    shell::OpenUrl(tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), "kwb5/help.php?source=tvcontrolhelp"),
+                   m_config.Get(shell::kBrowserKey));
 }
 
 // --- Channels ---------------------------------------------------------------

@@ -1,9 +1,6 @@
 #include "app/MediaCentreApp.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
-#include <unistd.h>
 
 #include "app/Canvas.h"
 #include "app/ControlPanel.h"
@@ -46,9 +43,9 @@ bool HoldsAWindowPicture(const skin::PackIndex& pack)
 } // namespace
 
 CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places)
-    : m_places(std::move(places)), m_desktop(presenter, clock), m_registry(std::make_unique<skin::Registry>()),
-      m_hue(m_registry->hue, [this](int hue) { ApplyHue(hue); }),
-      m_volume(kDefaultVolume, [](int volume) { WriteVolume(volume); }),
+    : m_places(std::move(places)), m_random(std::random_device{}()), m_desktop(presenter, clock),
+      m_registry(std::make_unique<skin::Registry>()), m_hue(m_registry->hue, [this](int hue) { ApplyHue(hue); }),
+      m_volume(kDefaultVolume, [this](int volume) { WriteVolume(m_settings, volume); }),
       m_equalizerScheme(resources::equalizer::kFirstScheme), m_heartbeat(m_desktop, *m_registry, HeartbeatTargets())
 {
     m_desktop.SetKeyFilter([this](const ui::KeyEvent& key) { return PreTranslateMessage(key); });
@@ -75,7 +72,7 @@ int CMediaCentreApp::Run()
         return 0;
     }
     // The lock is ours now, so no other copy is in the middle of a save here.
-    RemoveSaveLeftovers();
+    RemoveSaveLeftovers(m_settings);
     if (!CreateMainWindow()) {
         Teardown();
         return FailStart("the main window could not be made");
@@ -105,8 +102,9 @@ void CMediaCentreApp::TakeInstanceLock()
         m_lock.emplace(m_places.lockPath);
         return;
     }
-    const std::string settings = m_places.settingsFolder.empty() ? shell::SettingsFolder() : m_places.settingsFolder;
-    m_lock.emplace(shell::InstanceLock::DefaultPath(settings));
+    const std::string settings =
+        m_places.settingsFolder.empty() ? shell::UserSettingsFolder() : m_places.settingsFolder;
+    m_lock.emplace(shell::InstanceLockPath(settings));
 }
 
 bool CMediaCentreApp::AnotherInstanceRuns() const
@@ -118,23 +116,19 @@ std::string CMediaCentreApp::LockProblem() const { return m_lock ? m_lock->Probl
 
 bool CMediaCentreApp::InitPaths(std::string* error)
 {
-    const std::string folder = m_places.settingsFolder.empty() ? shell::SettingsFolder() : m_places.settingsFolder;
+    const std::string folder =
+        m_places.settingsFolder.empty() ? shell::UserSettingsFolder() : m_places.settingsFolder;
     if (folder.empty()) {
         if (error) *error = "there is no settings folder: neither XDG_CONFIG_HOME nor a home folder is known";
         return false;
     }
-    // Looked up before the settings folder becomes current, so a relative
-    // VANTORO_PACK means what it meant where the program was started.
     const std::string packPath = m_places.packPath.empty() ? shell::FindPackPath() : m_places.packPath;
     if (!shell::MakeFolders(folder)) {
         if (error) *error = "cannot make the settings folder \"" + folder + "\"";
         return false;
     }
-    if (::chdir(folder.c_str()) != 0) {
-        if (error) *error = "cannot enter the settings folder \"" + folder + "\": " + std::strerror(errno);
-        return false;
-    }
-    m_config.Load(kConfigFile);
+    m_settings = shell::SettingsFolder(folder);
+    m_config.Load(m_settings.FilePath(kConfigFile));
 
     std::string why;
     std::optional<skin::PackIndex> index = skin::ReadPackIndex(packPath, &why);
@@ -175,15 +169,17 @@ void CMediaCentreApp::ShowAlreadyRunning()
 bool CMediaCentreApp::CreateMainWindow()
 {
     if (m_canvas) return false;
-    m_hue.Set(ReadHue(m_registry->hue));
+    m_hue.Set(ReadHue(m_settings, m_registry->hue));
     m_registry->hue = m_hue.Current();
-    m_volume.Set(ReadVolume());
-    audio::LoadEqualizerScheme(m_equalizerScheme);
+    m_volume.Set(ReadVolume(m_settings));
+    audio::LoadEqualizerScheme(m_settings, m_equalizerScheme);
     m_canvas = std::make_unique<CCanvas>(*m_registry, m_config,
                                          AppServices{.hue = m_hue,
                                                      .volume = m_volume,
                                                      .equalizerScheme = m_equalizerScheme,
-                                                     .heartbeat = m_heartbeat});
+                                                     .heartbeat = m_heartbeat,
+                                                     .settings = m_settings,
+                                                     .random = m_random});
     const gfx::Size video = resources::canvas::kVideoAreaSize;
     if (!m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true}))
         return false;
@@ -306,7 +302,7 @@ void CMediaCentreApp::ApplyHue(int hue)
 {
     m_registry->hue = hue;
     if (m_canvas) m_canvas->ReskinAll();
-    WriteHue(hue);
+    WriteHue(m_settings, hue);
 }
 
 void CMediaCentreApp::SwitchSides()

@@ -2,11 +2,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/Heartbeat.h"
 #include "platform/shell/Config.h"
 #include "platform/shell/InstanceLock.h"
+#include "platform/shell/SettingsFolder.h"
 #include "platform/ui/Desktop.h"
 #include "skin/PendingSetting.h"
 #include "skin/Registry.h"
@@ -31,9 +33,9 @@ class CMediaCentreApp {
 public:
     // Where start-up looks; an empty field means the real place.
     struct Places {
-        std::string settingsFolder; // shell::SettingsFolder()
+        std::string settingsFolder; // shell::UserSettingsFolder()
         std::string packPath;       // shell::FindPackPath()
-        std::string lockPath;       // shell::InstanceLock::DefaultPath()
+        std::string lockPath;       // shell::InstanceLockPath()
     };
     // Shows a start-up error to a user who has no terminal to read it in.
     using ErrorDialog = std::function<void(const std::string& text)>;
@@ -60,9 +62,10 @@ public:
     // else empty. The program does not start then, because it cannot tell
     // whether another copy runs.
     std::string LockProblem() const;
-    // The settings folder becomes the current directory (so settings files
-    // open by bare name), the configuration is read and the pack index
-    // loaded. False with the reason in `error` when the pack cannot be read.
+    // The settings folder is made when missing, the configuration in it is
+    // read and the pack index loaded. The current folder is left alone.
+    // False with the reason in `error` when the folder cannot be made or the
+    // pack cannot be read.
     bool InitPaths(std::string* error);
     // InitPaths, then the program's cursors: everything before the main
     // window that does not depend on other copies.
@@ -85,6 +88,8 @@ public:
     ui::Desktop& Desktop() { return m_desktop; }
     skin::Registry& Registry() { return *m_registry; }
     const shell::Config& Config() const { return m_config; }
+    // Where the settings files are read and written; set by InitPaths.
+    const shell::SettingsFolder& Settings() const { return m_settings; }
     CCanvas* Canvas() { return m_canvas.get(); }
     // The settings the sliders set. Committing the hue re-tints every window
     // and saves it; committing the volume saves it; the equalizer's scheme
@@ -103,6 +108,9 @@ private:
     app::Heartbeat::Targets HeartbeatTargets();
 
     Places m_places;
+    shell::SettingsFolder m_settings;
+    // Seeded afresh each run, so a fresh settings folder gets new presets.
+    std::mt19937 m_random;
     ui::Desktop m_desktop;
     std::unique_ptr<skin::Registry> m_registry;
     shell::Config m_config;

@@ -1,69 +1,65 @@
 #include "app/SettingsFiles.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 
 #include "audio/EqualizerSettings.h"
 #include "platform/base/ByteOrder.h"
+#include "platform/shell/Files.h"
 #include "tv/Catalogue.h"
 
 namespace app {
 
-using shell::ParseInt;
-using shell::ReadPlainFileBytes;
-using shell::ReadTextLines;
-using shell::WriteFileAtomically;
-using shell::WriteTextLines;
-
-bool WriteIntSetting(const std::string& path, int value) { return WriteTextLines(path, {std::to_string(value)}); }
-
 namespace {
 
-// One-value settings start from the text "0", so an empty file reads as 0.
-std::optional<int> ReadFirstInt(const std::string& path)
+bool WriteIntSetting(const shell::SettingsFolder& folder, const char* name, int value)
 {
-    auto lines = ReadTextLines(path);
+    return folder.WriteLines(name, {std::to_string(value)});
+}
+
+// One-value settings start from the text "0", so an empty file reads as 0.
+std::optional<int> ReadFirstInt(const shell::SettingsFolder& folder, const char* name)
+{
+    auto lines = folder.ReadLines(name);
     if (!lines) return std::nullopt;
-    return ParseInt(lines->empty() ? std::string("0") : lines->front());
+    return shell::ParseInt(lines->empty() ? std::string("0") : lines->front());
 }
 
 } // namespace
 
-int ReadVolume(int current)
+int ReadVolume(const shell::SettingsFolder& folder, int current)
 {
-    const auto v = ReadFirstInt(kVolumeFile);
+    const auto v = ReadFirstInt(folder, kVolumeFile);
     if (!v) return current;
     return std::clamp(*v, 0, 100);
 }
 
-bool WriteVolume(int volume) { return WriteIntSetting(kVolumeFile, volume); }
-
-int ReadHue(int current) { return ReadFirstInt(kHueFile).value_or(current); }
-
-bool WriteHue(int hue) { return WriteIntSetting(kHueFile, hue); }
-
-std::array<int, 3> ReadChannelPresets(int channelCount)
+bool WriteVolume(const shell::SettingsFolder& folder, int volume)
 {
-    return ReadChannelPresets(channelCount, static_cast<unsigned>(std::time(nullptr)));
+    return WriteIntSetting(folder, kVolumeFile, volume);
 }
 
-std::array<int, 3> ReadChannelPresets(int channelCount, unsigned seed)
+int ReadHue(const shell::SettingsFolder& folder, int current)
+{
+    return ReadFirstInt(folder, kHueFile).value_or(current);
+}
+
+bool WriteHue(const shell::SettingsFolder& folder, int hue) { return WriteIntSetting(folder, kHueFile, hue); }
+
+std::array<int, 3> ReadChannelPresets(const shell::SettingsFolder& folder, int channelCount, std::mt19937& random)
 {
     std::array<int, 3> presets{0, 0, 0};
-    if (auto lines = ReadTextLines(kTvPresetsFile)) {
-        for (std::size_t i = 0; i < lines->size() && i < presets.size(); ++i) presets[i] = ParseInt((*lines)[i]);
+    if (auto lines = folder.ReadLines(kTvPresetsFile)) {
+        for (std::size_t i = 0; i < lines->size() && i < presets.size(); ++i) presets[i] = shell::ParseInt((*lines)[i]);
         return presets;
     }
-    std::srand(seed);
     for (int& p : presets) {
-        const int draw = std::rand();
-        p = channelCount > 0 ? draw % channelCount : 0;
+        const auto draw = static_cast<std::uint32_t>(random());
+        p = channelCount > 0 ? static_cast<int>(draw % static_cast<std::uint32_t>(channelCount)) : 0;
     }
     return presets;
 }
 
-bool WriteSmallTvRect(const gfx::Rect& titleBarRect)
+bool WriteSmallTvRect(const shell::SettingsFolder& folder, const gfx::Rect& titleBarRect)
 {
     std::uint8_t bytes[16];
     base::WriteLeI32(bytes + 0, titleBarRect.left);
@@ -73,12 +69,12 @@ bool WriteSmallTvRect(const gfx::Rect& titleBarRect)
     // far end of the coordinates.
     base::WriteLe32(bytes + 8, static_cast<std::uint32_t>(titleBarRect.left) + 320u);
     base::WriteLe32(bytes + 12, static_cast<std::uint32_t>(titleBarRect.top) + 200u);
-    return WriteFileAtomically(kSmallTvRectFile, bytes, sizeof bytes);
+    return folder.WriteBytes(kSmallTvRectFile, bytes, sizeof bytes);
 }
 
-gfx::Rect ReadSmallTvRect()
+gfx::Rect ReadSmallTvRect(const shell::SettingsFolder& folder)
 {
-    const auto bytes = ReadPlainFileBytes(kSmallTvRectFile, 16);
+    const auto bytes = folder.ReadBytes(kSmallTvRectFile, 16);
     // A short file cannot hold a whole rectangle; half of one would put the small TV anywhere.
     if (!bytes || bytes->size() < 16) return kDefaultSmallTvRect;
     const std::uint8_t* p = bytes->data();
@@ -90,6 +86,9 @@ std::vector<std::string> SettingsFileNames()
     return {kVolumeFile, kHueFile, kTvPresetsFile, kSmallTvRectFile, tv::kLastChannelFile, audio::kEqualizerFile};
 }
 
-int RemoveSaveLeftovers() { return shell::RemoveStaleTemporaryFiles(".", SettingsFileNames()); }
+int RemoveSaveLeftovers(const shell::SettingsFolder& folder)
+{
+    return folder.RemoveSaveLeftovers(SettingsFileNames());
+}
 
 } // namespace app

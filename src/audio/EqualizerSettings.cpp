@@ -7,19 +7,23 @@
 
 namespace audio {
 
-std::optional<int> ReadEqualizerScheme()
+std::optional<int> ReadEqualizerScheme(const shell::SettingsFolder& folder)
 {
-    const auto lines = shell::ReadTextLines(kEqualizerFile);
+    const auto lines = folder.ReadLines(kEqualizerFile);
     if (!lines) return std::nullopt;
     return shell::ParseInt(lines->empty() ? std::string() : lines->front());
 }
 
-bool WriteEqualizerScheme(int scheme) { return shell::WriteTextLines(kEqualizerFile, {std::to_string(scheme)}); }
-
-void LoadEqualizerScheme(skin::PendingSetting& scheme)
+bool WriteEqualizerScheme(const shell::SettingsFolder& folder, int scheme)
 {
-    if (const auto read = ReadEqualizerScheme()) scheme.Set(*read);
-    scheme.SetCommitAction([](int value) { WriteEqualizerScheme(value); }, skin::PendingSetting::CommitWhen::Always);
+    return folder.WriteLines(kEqualizerFile, {std::to_string(scheme)});
+}
+
+void LoadEqualizerScheme(const shell::SettingsFolder& folder, skin::PendingSetting& scheme)
+{
+    if (const auto read = ReadEqualizerScheme(folder)) scheme.Set(*read);
+    scheme.SetCommitAction([folder](int value) { WriteEqualizerScheme(folder, value); },
+                           skin::PendingSetting::CommitWhen::Always);
 }
 
 } // namespace audio

@@ -1,5 +1,6 @@
 #include "audio/StereoControlPanel.h"
 
+#include "platform/shell/Config.h"
 #include "platform/shell/OpenUrl.h"
 #include "resources/StereoLayout.h"
 #include "skin/PendingSetting.h"
@@ -59,7 +60,7 @@ bool CStereoControlPanel::GoToTv()
 
 void CStereoControlPanel::OpenSitePage(std::string_view page) const
 {
-    shell::OpenUrl(tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), page));
+    shell::OpenUrl(tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), page), m_config.Get(shell::kBrowserKey));
 }
 
 void CStereoControlPanel::OnMouseMove(gfx::Point) { UnpushButtons(); }

@@ -1,6 +1,5 @@
 #include "tv/Catalogue.h"
 
-#include "platform/shell/Files.h"
 #include "tv/SiteAddress.h"
 
 namespace tv {
@@ -80,7 +79,7 @@ std::string Catalogue::FetchChannelStream(std::string_view name) const
 void Catalogue::SaveLastChannel(std::string_view name)
 {
     m_lastChannel = std::string(name);
-    shell::WriteFileAtomically(kLastChannelFile, m_lastChannel.data(), m_lastChannel.size());
+    (void)m_settings.WriteBytes(kLastChannelFile, m_lastChannel.data(), m_lastChannel.size());
 }
 
 std::string Catalogue::PageUrl(std::string_view page) const

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/net/Fetch.h"
+#include "platform/shell/SettingsFolder.h"
 #include "tv/ChannelTable.h"
 #include "tv/GroupList.h"
 
@@ -43,8 +44,10 @@ public:
     // The stream of the first channel named `name`; empty when there is none.
     std::string FetchChannelStream(std::string_view name) const;
 
+    // The folder "tv.dat" is written to; without one it is not written.
+    void SetSettingsFolder(shell::SettingsFolder folder) { m_settings = std::move(folder); }
     // Remembers the channel and writes its name, and nothing else, to "tv.dat"
-    // in the current folder (the settings folder). A failed write is not reported.
+    // in the settings folder. A failed write is not reported.
     void SaveLastChannel(std::string_view name);
     const std::string& LastChannel() const { return m_lastChannel; }
 
@@ -64,6 +67,7 @@ private:
     ChannelTable m_channels;
     GroupList m_groups;
     std::string m_lastChannel;
+    shell::SettingsFolder m_settings;
 };
 
 } // namespace tv

@@ -11,6 +11,7 @@ namespace tv {
 namespace {
 constexpr gfx::Colour kBlack = gfx::Rgb(0, 0, 0);
 constexpr const char* kPlayerOptionsKey = "player_options";
+constexpr const char* kAudioOutputKey = "mpv_ao";
 } // namespace
 
 CPlaybackScreen::CPlaybackScreen(skin::Registry& registry, const shell::Config& config)
@@ -27,6 +28,7 @@ CPlaybackScreen::~CPlaybackScreen()
 media::MediaPlayer::Options CPlaybackScreen::PlayerOptions(const shell::Config& config)
 {
     media::MediaPlayer::Options options;
+    options.audioOutput = config.Get(kAudioOutputKey);
     std::istringstream words(config.Get(kPlayerOptionsKey));
     std::string word;
     while (words >> word) {

@@ -44,7 +44,7 @@ public:
     ~CPlaybackScreen() override;
 
     // Engine options from the "player_options" text; a word without '=' is
-    // a switch turned on ("name=yes").
+    // a switch turned on ("name=yes"). The audio output is "mpv_ao".
     static media::MediaPlayer::Options PlayerOptions(const shell::Config& config);
 
     // Null when the player could not be made; PlayerError then says why.

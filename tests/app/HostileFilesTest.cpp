@@ -69,17 +69,17 @@ TEST(HostileSettings, TheNextStartRemovesWhatInterruptedSavesLeft)
     }
     std::set<std::string> leftovers, kept{"kwb.int"};
     for (const std::string& name : app::SettingsFileNames()) {
-        ASSERT_TRUE(WriteAll(name, "1\n"));
+        ASSERT_TRUE(WriteAll(b.folder.Path(name), "1\n"));
         kept.insert(name);
         leftovers.insert(shell::TemporaryFileName(name, gone));
     }
     // Two of them empty, as a kill between creating and writing leaves them.
     for (const std::string& name : leftovers) {
         const bool empty = name == *leftovers.begin() || name == *leftovers.rbegin();
-        ASSERT_TRUE(WriteAll(name, empty ? "" : "2\n"));
+        ASSERT_TRUE(WriteAll(b.folder.Path(name), empty ? "" : "2\n"));
     }
     const std::string running = shell::TemporaryFileName(app::kVolumeFile, copy);
-    ASSERT_TRUE(WriteAll(running, "3\n"));
+    ASSERT_TRUE(WriteAll(b.folder.Path(running), "3\n"));
     kept.insert(running);
     std::set<std::string> all = kept;
     all.insert(leftovers.begin(), leftovers.end());
@@ -113,7 +113,7 @@ TEST(HostileSettings, TheNextStartRemovesWhatInterruptedSavesLeft)
     std::set<std::string> now = support::FolderEntries(b.folder.Path());
     now.erase("vantoro.lock");
     EXPECT_EQ(now, kept);
-    for (const std::string& name : app::SettingsFileNames()) EXPECT_EQ(ReadAll(name), "1\n") << name;
+    for (const std::string& name : app::SettingsFileNames()) EXPECT_EQ(ReadAll(b.folder.Path(name)), "1\n") << name;
 
     ::kill(copy, SIGKILL);
     ::waitpid(copy, nullptr, 0);
@@ -212,7 +212,7 @@ TEST(HostilePack, WhatIsNoPackGivesThePackErrorAtOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        support::CurrentTempFolder folder;
+        support::TempFolder folder;
         const std::string pack = folder.Path() + "/kwb.int";
         ASSERT_TRUE(c.plant(pack));
         Program p({.settingsFolder = folder.Path(), .packPath = pack, .lockPath = folder.Path() + "/vantoro.lock"});
@@ -259,7 +259,7 @@ TEST(HostilePack, APackReplacedWhileTheProgramRunsNeitherHangsNorCrashesIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        support::CurrentTempFolder folder;
+        support::TempFolder folder;
         const std::string pack = folder.Path() + "/kwb.int";
         ASSERT_TRUE(skin::WritePack(pack, TestPack()));
         Program p({.settingsFolder = folder.Path(), .packPath = pack, .lockPath = folder.Path() + "/vantoro.lock"});
@@ -425,7 +425,7 @@ TEST(HostileSettings, WhateverStandsInASettingsFilesPlaceTheProgramStartsAndSays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        support::CurrentTempFolder folder;
+        support::TempFolder folder;
         const std::string settings = folder.Path() + "/settings";
         ASSERT_EQ(::mkdir(settings.c_str(), 0700), 0);
         for (const std::string& name : SettingsAndConfig()) ASSERT_TRUE(c.plant(settings + "/" + name)) << name;
@@ -443,14 +443,14 @@ TEST(HostileSettings, WhateverStandsInASettingsFilesPlaceTheProgramStartsAndSays
         EXPECT_TRUE(p.shown.empty());
 
         EXPECT_EQ(Temporaries(settings), std::vector<std::string>{});
-        ASSERT_EQ(::chdir(settings.c_str()), 0);
+        const shell::SettingsFolder saves(settings);
         if (c.savesLand) {
-            EXPECT_EQ(app::ReadVolume(-1), held.volumeAfter);
-            EXPECT_EQ(app::ReadHue(-1), held.hueAfter);
-            const gfx::Rect saved = app::ReadSmallTvRect();
+            EXPECT_EQ(app::ReadVolume(saves, -1), held.volumeAfter);
+            EXPECT_EQ(app::ReadHue(saves, -1), held.hueAfter);
+            const gfx::Rect saved = app::ReadSmallTvRect(saves);
             EXPECT_EQ((gfx::Point{saved.left, saved.top}), held.smallTvAfter);
         } else {
-            for (const std::string& name : SettingsAndConfig()) EXPECT_TRUE(IsFolder(name)) << name;
+            for (const std::string& name : SettingsAndConfig()) EXPECT_TRUE(IsFolder(saves.FilePath(name))) << name;
         }
     }
 }
@@ -532,7 +532,7 @@ TEST(HostileSettings, AReadOnlyOrFullSettingsFolderKeepsWhatItHoldsAndTheProgram
     std::string why;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        support::CurrentTempFolder folder;
+        support::TempFolder folder;
         const std::string settings = folder.Path() + "/settings";
         SmallFileSystem fs(settings);
         const bool mounted = fs.Problem().empty();

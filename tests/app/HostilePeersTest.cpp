@@ -23,13 +23,13 @@ namespace {
 struct PeerBench : StackBench {
     PeerBench()
     {
-        ::setenv("VANTORO_MPV_AO", "null", 1);
         std::vector<skin::PackFile> files = StackPack();
         const std::string channels = "1\r\nNews\r\nA channel\r\n0\r\nAlpha\r\n";
         files.push_back({"channels.tv", std::vector<std::uint8_t>(channels.begin(), channels.end())});
         std::string error;
         EXPECT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", files, &error)) << error;
-        std::ofstream(app::kTvPresetsFile) << "0\n0\n0\n";
+        std::ofstream(folder.Path(app::kTvPresetsFile)) << "0\n0\n0\n";
+        std::ofstream(folder.Path("vantoro.conf")) << "mpv_ao = null\n";
     }
 
     // Runs the slides to their end, as the 10 ms timers would.
@@ -72,7 +72,7 @@ TEST(HostilePeers, AfterEachFailedDownloadTheStackAnswersTheNextKeyAndPaints)
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_LE(took, bound) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
         EXPECT_EQ(catalogue.LastChannel(), "");
-        EXPECT_FALSE(shell::ReadFileBytes("tv.dat")) << "nothing started, nothing is named";
+        EXPECT_FALSE(shell::ReadFileBytes(b.folder.Path("tv.dat"))) << "nothing started, nothing is named";
         EXPECT_FALSE(b.program.Heartbeat().TvConnecting());
 
         // The next key is answered and the screen follows it, there and back.

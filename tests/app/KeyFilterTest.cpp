@@ -105,7 +105,7 @@ TEST(KeyFilter, SmallTvOnlyFromTheTvSideOutsideFullScreen)
     };
     for (const Case& c : cases) {
         StackBench b;
-        ASSERT_TRUE(app::WriteSmallTvRect(gfx::Rect::FromSize(40, 50, 320, 200)));
+        ASSERT_TRUE(app::WriteSmallTvRect(b.settings, gfx::Rect::FromSize(40, 50, 320, 200)));
         b.Start();
         for (ui::Key k : c.before) b.Key(k);
         b.Tick(1000);
@@ -132,8 +132,7 @@ TEST(KeyFilter, InSmallTvTheFunctionKeysRestButHelpStillOpens)
     const std::string browser = b.folder.Path() + "/browser";
     std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " << log << "\n";
     ASSERT_EQ(::chmod(browser.c_str(), 0755), 0);
-    ::setenv("VANTORO_BROWSER", browser.c_str(), 1);
-    ::setenv("VANTORO_SITE_BASE", "http://127.0.0.1:9/", 1);
+    std::ofstream(b.folder.Path("vantoro.conf")) << "site_base = http://127.0.0.1:9/\nbrowser = " << browser << "\n";
     b.Start();
     b.Key(ui::Key::F5);
     ASSERT_TRUE(b.Reg().smallTv);
@@ -163,8 +162,6 @@ TEST(KeyFilter, InSmallTvTheFunctionKeysRestButHelpStillOpens)
         std::ifstream in(log);
         for (std::string line; std::getline(in, line);) opened.push_back(line);
     }
-    ::unsetenv("VANTORO_BROWSER");
-    ::unsetenv("VANTORO_SITE_BASE");
     const std::string help = "http://127.0.0.1:9/kwb5/help.php?source=tvcontrolhelp";
     EXPECT_EQ(opened, (std::vector<std::string>{help, help}));
 }

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <iomanip>
@@ -28,6 +27,8 @@
 
 #include "app/SettingsFiles.h"
 #include "app/writer/SettingsRounds.h"
+#include "platform/shell/Files.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -41,7 +42,7 @@ constexpr int kKills = 1000;
 // anywhere in the first rounds.
 constexpr int kMaxDelayMicros = 2000;
 
-// A fresh folder, made current. A kill loses nothing the kernel already has,
+// A fresh folder of the test's own. A kill loses nothing the kernel already has,
 // on any file system: what can break a setting is the order of the writer's
 // own steps. On a disk nearly all of a save's time goes to fsync, so random
 // kills would nearly all land there; on the memory file system they land on
@@ -57,22 +58,18 @@ public:
                 break;
             }
         }
-        char cwd[4096];
-        m_previous = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-        if (m_path.empty() || ::chdir(m_path.c_str()) != 0) std::abort();
+        if (m_path.empty()) std::abort();
+        m_settings = shell::SettingsFolder(m_path);
     }
-    ~KillFolder()
-    {
-        if (::chdir(m_previous.c_str()) != 0) return;
-        std::system(("rm -rf '" + m_path + "'").c_str());
-    }
+    ~KillFolder() { std::system(("rm -rf '" + m_path + "'").c_str()); }
     KillFolder(const KillFolder&) = delete;
     KillFolder& operator=(const KillFolder&) = delete;
     const std::string& Path() const { return m_path; }
+    const shell::SettingsFolder& Settings() const { return m_settings; }
 
 private:
     std::string m_path;
-    std::string m_previous;
+    shell::SettingsFolder m_settings;
 };
 
 std::string Le32(int value)
@@ -106,9 +103,9 @@ const std::map<std::string, std::function<std::string(const Round&)>>& Formats()
 
 std::string Expected(const std::string& file, int round) { return Formats().at(file)(killtest::RoundValues(round)); }
 
-std::optional<std::string> ReadWhole(const std::string& name)
+std::optional<std::string> ReadWhole(const std::string& path)
 {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string bytes;
     char buf[256];
@@ -133,19 +130,6 @@ std::string Printable(const std::optional<std::string>& bytes)
     }
     out << "\" (" << bytes->size() << " bytes)";
     return out.str();
-}
-
-std::set<std::string> FolderEntries()
-{
-    std::set<std::string> names;
-    if (DIR* d = ::opendir(".")) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..") names.insert(n);
-        }
-        ::closedir(d);
-    }
-    return names;
 }
 
 // The round "tv.dat" names, if it names one.
@@ -254,10 +238,12 @@ TEST(SettingsKill, EveryFileHoldsAWholeValueAfterEachOfAThousandKills)
     // Round 1 written whole, by this process, is where the settings start.
     {
         tv::Catalogue catalogue;
-        killtest::WriteRound(1, catalogue);
+        catalogue.SetSettingsFolder(folder.Settings());
+        killtest::WriteRound(1, folder.Settings(), catalogue);
     }
     std::vector<int> held(files.size(), 1); // the round each file holds
-    for (std::size_t i = 0; i < files.size(); ++i) ASSERT_EQ(ReadWhole(files[i]), Expected(files[i], 1)) << files[i];
+    for (std::size_t i = 0; i < files.size(); ++i)
+        ASSERT_EQ(ReadWhole(folder.Settings().FilePath(files[i])), Expected(files[i], 1)) << files[i];
     const std::set<std::string> settingsOnly(files.begin(), files.end());
 
     const unsigned seed = std::random_device{}();
@@ -285,7 +271,7 @@ TEST(SettingsKill, EveryFileHoldsAWholeValueAfterEachOfAThousandKills)
             << "the child ended by itself, status " << *status;
 
         std::vector<std::optional<std::string>> now;
-        for (const std::string& f : files) now.push_back(ReadWhole(f));
+        for (const std::string& f : files) now.push_back(ReadWhole(folder.Settings().FilePath(f)));
 
         // The writer replaces the files in order, round after round: file i
         // holds round n when the kill came after its write of round n, else
@@ -317,7 +303,7 @@ TEST(SettingsKill, EveryFileHoldsAWholeValueAfterEachOfAThousandKills)
 
         // What the killed save left: its own temporary file, at most one.
         std::set<std::string> extra;
-        for (const std::string& e : FolderEntries())
+        for (const std::string& e : support::FolderEntries(folder.Path()))
             if (!settingsOnly.count(e)) extra.insert(e);
         ASSERT_LE(extra.size(), 1u) << *extra.begin() << " and more";
         if (!extra.empty()) {
@@ -328,8 +314,8 @@ TEST(SettingsKill, EveryFileHoldsAWholeValueAfterEachOfAThousandKills)
             ++killsInsideASave;
         }
         // The next start clears it away.
-        EXPECT_EQ(app::RemoveSaveLeftovers(), static_cast<int>(extra.size()));
-        ASSERT_EQ(FolderEntries(), settingsOnly);
+        EXPECT_EQ(app::RemoveSaveLeftovers(folder.Settings()), static_cast<int>(extra.size()));
+        ASSERT_EQ(support::FolderEntries(folder.Path()), settingsOnly);
     }
     std::cout << "[ kills    ] " << kKills << " kills: " << killsInsideASave << " inside a save, " << killsBetweenFiles
               << " between the files of a round, " << killsBeforeAnyWrite << " before any write; up to round "

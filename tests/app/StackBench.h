@@ -1,6 +1,6 @@
 #pragma once
 // A whole program on a headless screen and a hand-driven clock: a fresh
-// settings folder made current, an interface pack written by the test from
+// settings folder, an interface pack written by the test from
 // the layout tables (every background one plain colour, so where a window
 // shows is easy to read off the screen), and the application object itself.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
 #include "platform/present/headless/HeadlessPresenter.h"
+#include "platform/shell/SettingsFolder.h"
 #include "platform/ui/ManualClock.h"
 #include "resources/CanvasLayout.h"
 #include "resources/ControlPanelLayout.h"
@@ -181,7 +182,9 @@ struct StackBench {
     }
     gfx::Colour ScreenPixel(gfx::Point p) const { return screen.CaptureScreen().GetPixel(p.x, p.y); }
 
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
+    // The program's settings folder, for reading and planting its files.
+    shell::SettingsFolder settings{folder.Path()};
     present::HeadlessPresenter screen;
     ui::ManualClock clock;
     app::CMediaCentreApp program;

@@ -85,10 +85,10 @@ TEST(Stack, StartsOnTheTvPagesWithTheStereoPagesScrolledOut)
 TEST(Stack, StartUpReadsTheHueFromTheSettingsFolder)
 {
     StackBench b;
-    ASSERT_TRUE(app::WriteHue(200));
+    ASSERT_TRUE(app::WriteHue(b.settings, 200));
     // The other settings a slider sets are read at the same time.
-    ASSERT_TRUE(app::WriteVolume(30));
-    ASSERT_TRUE(audio::WriteEqualizerScheme(7));
+    ASSERT_TRUE(app::WriteVolume(b.settings, 30));
+    ASSERT_TRUE(audio::WriteEqualizerScheme(b.settings, 7));
     b.Start();
     EXPECT_EQ(b.program.Volume().Current(), 30);
     EXPECT_EQ(b.program.EqualizerScheme().Current(), 7);
@@ -105,7 +105,7 @@ TEST(Stack, AHueChangeReTintsEveryBackgroundAndIsSaved)
     b.Start();
     b.program.Hue().Propose(200);
     ASSERT_TRUE(b.program.Hue().Commit());
-    EXPECT_EQ(app::ReadHue(), 200);
+    EXPECT_EQ(app::ReadHue(b.settings), 200);
     EXPECT_NE(b.TitleBar().Background().GetPixel(3, 3), kTitleColour);
     EXPECT_NE(b.BottomBar().Background().GetPixel(3, 3), kBottomColour);
     EXPECT_NE(b.Panel().Background().GetPixel(3, 3), kPanelBackColour);

@@ -3,28 +3,73 @@
 
 #include <climits>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "StackBench.h"
+#include "app/SettingsFiles.h"
+#include "audio/EqualizerSettings.h"
 #include "platform/shell/InstanceLock.h"
 
 using namespace apptest;
 
-TEST(StartUp, TheSettingsFolderBecomesTheCurrentFolder)
+// Start-up is given its settings folder: the folder is made when missing,
+// the config there is read, and the process's current folder stays where it was.
+TEST(StartUp, TheSettingsFolderIsMadeAndTheCurrentFolderLeftAlone)
 {
     StackBench b;
     const std::string elsewhere = b.folder.Path() + "/settings";
     app::CMediaCentreApp program(b.screen, b.clock,
                                  {.settingsFolder = elsewhere, .packPath = b.folder.Path() + "/kwb.int",
                                   .lockPath = b.folder.Path() + "/other.lock"});
+    char before[PATH_MAX];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
     std::string error;
     ASSERT_TRUE(program.InitPaths(&error)) << error;
-    char cwd[PATH_MAX];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_EQ(std::string(cwd), elsewhere);
+    char after[PATH_MAX];
+    ASSERT_NE(::getcwd(after, sizeof after), nullptr);
+    EXPECT_EQ(std::string(after), std::string(before));
+    struct stat st {};
+    EXPECT_TRUE(::stat(elsewhere.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    EXPECT_EQ(program.Settings(), shell::SettingsFolder(elsewhere));
     EXPECT_GT(program.Registry().packIndex.count, 0u);
+}
+
+// Two whole programs in one process, each on a settings folder of its own:
+// each reads its own files at start-up and saves into its own folder only.
+TEST(StartUp, TwoProgramsSideBySideKeepToTheirOwnSettingsFolders)
+{
+    StackBench one, two;
+    ASSERT_TRUE(app::WriteHue(one.settings, 200));
+    ASSERT_TRUE(app::WriteVolume(two.settings, 30));
+    std::ofstream(one.folder.Path("vantoro.conf")) << "site_base = http://127.0.0.1:9/one/\n";
+    std::ofstream(two.folder.Path("vantoro.conf")) << "site_base = http://127.0.0.1:9/two/\n";
+    one.Start();
+    two.Start();
+
+    EXPECT_EQ(one.Reg().hue, 200);
+    EXPECT_EQ(two.Reg().hue, app::kDefaultHue);
+    EXPECT_EQ(one.program.Volume().Current(), app::kDefaultVolume);
+    EXPECT_EQ(two.program.Volume().Current(), 30);
+    EXPECT_EQ(one.program.Config().Get("site_base"), "http://127.0.0.1:9/one/");
+    EXPECT_EQ(two.program.Config().Get("site_base"), "http://127.0.0.1:9/two/");
+
+    one.program.Volume().Propose(70);
+    one.program.Volume().Commit();
+    two.program.Hue().Propose(90);
+    two.program.Hue().Commit();
+    one.program.EqualizerScheme().Propose(5);
+    one.program.EqualizerScheme().Commit();
+    EXPECT_EQ(app::ReadVolume(one.settings, -1), 70);
+    EXPECT_EQ(app::ReadVolume(two.settings, -1), 30);
+    EXPECT_EQ(app::ReadHue(one.settings, -1), 200);
+    EXPECT_EQ(app::ReadHue(two.settings, -1), 90);
+    EXPECT_EQ(audio::ReadEqualizerScheme(one.settings), 5);
+    EXPECT_EQ(audio::ReadEqualizerScheme(two.settings), std::nullopt);
+    for (const std::string& name : app::SettingsFileNames())
+        EXPECT_FALSE(std::ifstream(name).good()) << name << " was written to the current folder";
 }
 
 TEST(StartUp, WithoutAPackItSaysWhyAndEndsWithAnError)

@@ -71,7 +71,7 @@ TEST(StereoPanel, TheColourSliderProposesWhileHeldAndAppliesEverywhereWhenLetGo)
     b.screen.MouseUp({from.x - 80, from.y});
     b.program.Desktop().Pump();
     EXPECT_EQ(b.Reg().hue, chosen);
-    EXPECT_EQ(app::ReadHue(), chosen);
+    EXPECT_EQ(app::ReadHue(b.settings), chosen);
 
     // The TV panel looks as if its own slider had been moved.
     const skin::PackIndex& pack = b.Reg().packIndex;
@@ -123,13 +123,13 @@ TEST(StereoPanel, TheStereoPageHoldsTheEqualizerAtItsTopAndBlackBelow)
 TEST(StereoPanel, HelpAndWebSiteOpenTheirPagesInTheBrowser)
 {
     StackBench b;
-    std::ofstream(b.folder.Path() + "/vantoro.conf") << "site_base = http://127.0.0.1:9/base\n";
     const std::string out = b.folder.Path() + "/opened";
     const std::string script = b.folder.Path() + "/browser";
+    std::ofstream(b.folder.Path() + "/vantoro.conf") << "site_base = http://127.0.0.1:9/base\nbrowser = " << script
+                                                     << "\n";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " << out << ".part && mv " << out << ".part " << out
                           << "\n";
     ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
-    ::setenv("VANTORO_BROWSER", script.c_str(), 1);
     b.Start();
     ToAudioSide(b);
 
@@ -154,5 +154,4 @@ TEST(StereoPanel, HelpAndWebSiteOpenTheirPagesInTheBrowser)
         }
         EXPECT_EQ(got, c.url);
     }
-    ::unsetenv("VANTORO_BROWSER");
 }

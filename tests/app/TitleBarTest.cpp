@@ -8,6 +8,7 @@
 
 #include "StackBench.h"
 #include "app/SettingsFiles.h"
+#include "platform/shell/Files.h"
 
 using namespace apptest;
 
@@ -58,7 +59,7 @@ private:
 TEST(TitleBar, InSmallTvADragMovesTheStackAndRemembersWhere)
 {
     StackBench b;
-    ASSERT_TRUE(app::WriteSmallTvRect(gfx::Rect::FromSize(40, 50, 320, 200)));
+    ASSERT_TRUE(app::WriteSmallTvRect(b.settings, gfx::Rect::FromSize(40, 50, 320, 200)));
     b.Start();
     b.Key(ui::Key::F5);
     ASSERT_EQ(b.TitleBar().WindowRect(), gfx::Rect::FromSize(40, 50, 320, 32));
@@ -67,7 +68,7 @@ TEST(TitleBar, InSmallTvADragMovesTheStackAndRemembersWhere)
     EXPECT_EQ(b.TitleBar().WindowRect(), gfx::Rect::FromSize(270, 190, 320, 32));
     EXPECT_EQ(b.Canvas().WindowRect(), gfx::Rect::FromSize(270, 190 + 32, 320, 200));
     EXPECT_EQ(b.BottomBar().WindowRect(), gfx::Rect::FromSize(270, 190 + 32 + 200, 320, 25));
-    EXPECT_EQ(app::ReadSmallTvRect(), gfx::Rect::FromSize(270, 190, 320, 200));
+    EXPECT_EQ(app::ReadSmallTvRect(b.settings), gfx::Rect::FromSize(270, 190, 320, 200));
     // What the screen shows follows: the title bar's colour at its new place.
     EXPECT_EQ(b.screen.CaptureWindow(b.TitleBar()).GetPixel(2, 2), kTitleColour);
     EXPECT_EQ(b.screen.Surface(b.TitleBar())->rect, gfx::Rect::FromSize(270, 190, 320, 32));
@@ -97,7 +98,7 @@ TEST(TitleBar, SmallTvOpensWhollyOnTheScreenWhateverTvCrSays)
         std::uint8_t bytes[16] = {};
         const std::int32_t fields[4] = {c.left, c.top, c.left, c.top};
         for (int i = 0; i < 16; ++i) bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(fields[i / 4]) >> (8 * (i % 4)));
-        ASSERT_TRUE(shell::WriteFileAtomically(app::kSmallTvRectFile, bytes, sizeof bytes));
+        ASSERT_TRUE(shell::WriteFileAtomically(b.folder.Path(app::kSmallTvRectFile), bytes, sizeof bytes));
         b.Start();
         b.Key(ui::Key::F5);
         ASSERT_TRUE(b.Reg().smallTv);
@@ -112,7 +113,7 @@ TEST(TitleBar, SmallTvOpensWhollyOnTheScreenWhateverTvCrSays)
 TEST(TitleBar, ADragOfManyMovesStoresWhereItEndsOnce)
 {
     StackBench b;
-    ASSERT_TRUE(app::WriteSmallTvRect(gfx::Rect::FromSize(40, 50, 320, 200)));
+    ASSERT_TRUE(app::WriteSmallTvRect(b.settings, gfx::Rect::FromSize(40, 50, 320, 200)));
     b.Start();
     b.Key(ui::Key::F5);
     ASSERT_TRUE(b.Reg().smallTv);
@@ -131,12 +132,12 @@ TEST(TitleBar, ADragOfManyMovesStoresWhereItEndsOnce)
     // The stack followed every move; nothing was written on the way.
     EXPECT_EQ(b.Canvas().WindowRect(), gfx::Rect::FromSize(40 + kMoves, 50 + kMoves / 2 + 32, 320, 200));
     EXPECT_EQ(writes.Count(), 0);
-    EXPECT_EQ(app::ReadSmallTvRect(), gfx::Rect::FromSize(40, 50, 320, 200));
+    EXPECT_EQ(app::ReadSmallTvRect(b.settings), gfx::Rect::FromSize(40, 50, 320, 200));
 
     b.screen.MouseUp({grab.x + kMoves + 5, grab.y + kMoves / 2});
     b.program.Desktop().Pump();
     EXPECT_EQ(writes.Count(), 1);
-    EXPECT_EQ(app::ReadSmallTvRect(), gfx::Rect::FromSize(40 + kMoves + 5, 50 + kMoves / 2, 320, 200));
+    EXPECT_EQ(app::ReadSmallTvRect(b.settings), gfx::Rect::FromSize(40 + kMoves + 5, 50 + kMoves / 2, 320, 200));
 
     // A press and release without a move stores nothing new.
     b.Click({grab.x + kMoves + 5, grab.y + kMoves / 2});
@@ -147,7 +148,7 @@ TEST(TitleBar, ADragOfManyMovesStoresWhereItEndsOnce)
 TEST(TitleBar, ADragCutShortByTheEndOfTheProgramIsStored)
 {
     StackBench b;
-    ASSERT_TRUE(app::WriteSmallTvRect(gfx::Rect::FromSize(40, 50, 320, 200)));
+    ASSERT_TRUE(app::WriteSmallTvRect(b.settings, gfx::Rect::FromSize(40, 50, 320, 200)));
     b.Start();
     b.Key(ui::Key::F5);
     b.screen.MouseMove({140, 60});
@@ -155,7 +156,7 @@ TEST(TitleBar, ADragCutShortByTheEndOfTheProgramIsStored)
     b.screen.MouseMove({200, 90});
     b.program.Desktop().Pump();
     b.program.Teardown();
-    EXPECT_EQ(app::ReadSmallTvRect(), gfx::Rect::FromSize(100, 80, 320, 200));
+    EXPECT_EQ(app::ReadSmallTvRect(b.settings), gfx::Rect::FromSize(100, 80, 320, 200));
 }
 
 TEST(TitleBar, InTheFullLayoutItDoesNotDrag)
@@ -167,7 +168,7 @@ TEST(TitleBar, InTheFullLayoutItDoesNotDrag)
     b.Drag({bar.left + 300, bar.top + 10}, {bar.left + 500, bar.top + 200});
     EXPECT_EQ(b.TitleBar().WindowRect(), bar);
     EXPECT_EQ(b.Canvas().WindowRect(), canvas);
-    EXPECT_FALSE(shell::ReadFileBytes(app::kSmallTvRectFile).has_value());
+    EXPECT_FALSE(shell::ReadFileBytes(b.folder.Path(app::kSmallTvRectFile)).has_value());
 }
 
 TEST(TitleBar, APressShowsTheGrabCursorAndClearsTheEscapePass)

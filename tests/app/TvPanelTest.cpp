@@ -53,14 +53,6 @@ std::string Stream(int pattern)
     return std::string("av://lavfi:") + kSources[pattern % 3];
 }
 
-// "tv.dat" byte for byte: the name alone, no line end.
-std::optional<std::string> LastChannelFile()
-{
-    const auto bytes = shell::ReadFileBytes("tv.dat");
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
-}
-
 // The stack bench with what the TV panel needs besides: a channel list and
 // a status strip in the pack, a catalogue site on disk and the player's
 // sound going nowhere.
@@ -68,7 +60,6 @@ struct TvBench : StackBench {
     TvBench(const std::vector<std::string>& names = {"Alpha", "Bravo", "Charlie", "Delta"})
         : site(folder.Path() + "/site")
     {
-        ::setenv("VANTORO_MPV_AO", "null", 1);
         std::vector<skin::PackFile> files = StackPack();
         // The status strip gets a picture of its own below.
         std::erase_if(files, [](const skin::PackFile& f) { return f.name == "mediastatus.bmp"; });
@@ -94,7 +85,15 @@ struct TvBench : StackBench {
         EXPECT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", files, &error)) << error;
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, static_cast<int>(i) + 1, Stream(static_cast<int>(i))));
-        std::ofstream("vantoro.conf") << "site_base = " << site.BaseUrl() << "\n";
+        std::ofstream(folder.Path("vantoro.conf")) << "site_base = " << site.BaseUrl() << "\nmpv_ao = null\n";
+    }
+
+    // "tv.dat" byte for byte: the name alone, no line end.
+    std::optional<std::string> LastChannelFile() const
+    {
+        const auto bytes = shell::ReadFileBytes(folder.Path("tv.dat"));
+        if (!bytes) return std::nullopt;
+        return std::string(bytes->begin(), bytes->end());
     }
 
     app::CControlPanel& P() { return Panel(); }
@@ -128,7 +127,7 @@ struct TvBench : StackBench {
 TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
 {
     TvBench b;
-    std::ofstream(app::kTvPresetsFile) << "2\n0\n7\n";
+    std::ofstream(b.folder.Path(app::kTvPresetsFile)) << "2\n0\n7\n";
     b.Start();
     ASSERT_NE(b.Screen().Player(), nullptr) << b.Screen().PlayerError();
 
@@ -138,7 +137,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     EXPECT_EQ(b.P().Button(panel::kPreset3)->TooltipText(), "Preset Channel 3");
 
     b.Key(ui::Key::Digit1, true);
-    EXPECT_EQ(LastChannelFile(), "Charlie");
+    EXPECT_EQ(b.LastChannelFile(), "Charlie");
     EXPECT_EQ(b.P().CurrentChannel(), "Charlie");
     EXPECT_TRUE(b.Connecting());
     EXPECT_EQ(b.Player().GetUiMode(), "full") << "a preset shows the player's controls";
@@ -163,7 +162,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     // The button of the second preset does what Ctrl+2 does.
     const gfx::Rect preset2 = resources::FindControl(panel::kLayout, panel::kPreset2)->rect;
     b.Click(b.PanelPoint(preset2.left + 5, preset2.top + 5));
-    EXPECT_EQ(LastChannelFile(), "Alpha");
+    EXPECT_EQ(b.LastChannelFile(), "Alpha");
     EXPECT_EQ(b.Player().GetUiMode(), "full");
     EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
 
@@ -171,7 +170,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     const PlayState before = b.Player().State();
     b.Key(ui::Key::Numpad3, true);
     b.WaitFor([] { return false; }, std::chrono::seconds(1));
-    EXPECT_EQ(LastChannelFile(), "Alpha");
+    EXPECT_EQ(b.LastChannelFile(), "Alpha");
     EXPECT_EQ(b.P().CurrentChannel(), "Alpha");
     EXPECT_FALSE(b.Connecting());
     EXPECT_EQ(b.Player().State(), before);
@@ -179,7 +178,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     // On the audio side Ctrl+1 is the radio's, not a TV preset.
     b.Reg().audioSide = true;
     b.Key(ui::Key::Digit1, true);
-    EXPECT_EQ(LastChannelFile(), "Alpha");
+    EXPECT_EQ(b.LastChannelFile(), "Alpha");
 }
 
 TEST(TvPanel, AChannelWhoseAddressCannotBeHadIsNotPlayed)
@@ -192,7 +191,7 @@ TEST(TvPanel, AChannelWhoseAddressCannotBeHadIsNotPlayed)
     b.Start();
 
     b.P().PlayChannel(0);
-    ASSERT_EQ(LastChannelFile(), "Good");
+    ASSERT_EQ(b.LastChannelFile(), "Good");
     ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
 
     // Each broken channel stops what plays (the player is closed before the
@@ -200,7 +199,7 @@ TEST(TvPanel, AChannelWhoseAddressCannotBeHadIsNotPlayed)
     for (int index : {1, 2, 3, 4}) {
         SCOPED_TRACE(index);
         b.P().PlayChannel(index);
-        EXPECT_EQ(LastChannelFile(), "Good");
+        EXPECT_EQ(b.LastChannelFile(), "Good");
         EXPECT_EQ(b.P().Catalogue().LastChannel(), "Good");
         EXPECT_FALSE(b.Connecting()) << "no stream was handed to the player";
         EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Stopped; }));
@@ -279,7 +278,7 @@ TEST(TvPanel, TheStatusStripAddsABarEveryFiveStepsAndEmptiesAfterStep119)
 TEST(TvPanel, SmallTvPutsTheCanvasTopMostWhereTvCrSaysWithTheStripHidden)
 {
     TvBench b;
-    ASSERT_TRUE(app::WriteSmallTvRect(gfx::Rect::FromSize(300, 240, 320, 200)));
+    ASSERT_TRUE(app::WriteSmallTvRect(b.settings, gfx::Rect::FromSize(300, 240, 320, 200)));
     b.Start();
     const gfx::Rect fullCanvas = b.Canvas().WindowRect();
 
@@ -366,7 +365,7 @@ TEST(TvPanel, AHueChangeRetintsEveryWindowAndLeavesGreysAlone)
     const int chosen = b.Reg().hue;
     ASSERT_LT(chosen, 360);
     EXPECT_EQ(hue.GetPos(), chosen);
-    EXPECT_EQ(app::ReadHue(), chosen);
+    EXPECT_EQ(app::ReadHue(b.settings), chosen);
 
     // Every window on the screen shows its picture at the new hue.
     const skin::PackIndex& pack = b.Reg().packIndex;
@@ -414,7 +413,7 @@ TEST(TvPanel, AHueChangeRetintsEveryWindowAndLeavesGreysAlone)
 TEST(TvPanel, TheVolumeIsHeardAtOnceAndSavedWhenTheSliderIsLetGo)
 {
     TvBench b;
-    ASSERT_TRUE(app::WriteVolume(80));
+    ASSERT_TRUE(app::WriteVolume(b.settings, 80));
     b.Start();
     skin::CCoolSlider& volume = b.P().VolumeSlider();
     EXPECT_EQ(volume.GetPos(), 80);
@@ -430,10 +429,10 @@ TEST(TvPanel, TheVolumeIsHeardAtOnceAndSavedWhenTheSliderIsLetGo)
     const int held = volume.GetPos();
     ASSERT_LT(held, 80);
     EXPECT_EQ(b.Player().Volume(), held);
-    EXPECT_EQ(app::ReadVolume(-1), 80) << "saved only when let go";
+    EXPECT_EQ(app::ReadVolume(b.settings, -1), 80) << "saved only when let go";
     b.screen.MouseUp({from.x - 40, from.y});
     b.program.Desktop().Pump();
-    EXPECT_EQ(app::ReadVolume(-1), held);
+    EXPECT_EQ(app::ReadVolume(b.settings, -1), held);
 }
 
 TEST(TvPanel, F2AndTheControlsButtonTurnThePlayersTransportBarOnAndOff)
@@ -457,7 +456,7 @@ TEST(TvPanel, F2AndTheControlsButtonTurnThePlayersTransportBarOnAndOff)
 TEST(TvPanel, APlayerThatCannotStartIsReportedAndTheProgramEnds)
 {
     TvBench b;
-    std::ofstream("vantoro.conf", std::ios::app) << "player_options = no-such-engine-option=1\n";
+    std::ofstream(b.folder.Path("vantoro.conf"), std::ios::app) << "player_options = no-such-engine-option=1\n";
     std::string boxText;
     bool stackBuilt = false;
     // Runs inside the box's own loop, where the box is the top window.
@@ -516,7 +515,7 @@ TEST(TvPanel, RestingOnTheLogoOpensTheChannelMenuAndAChosenEntryPlays)
     EXPECT_EQ(kind, skin::ChannelMenuKind::TvChannels);
     EXPECT_EQ(itemHeight, panel::kMenuItemHeight);
     EXPECT_EQ(itemHeight, 24);
-    EXPECT_EQ(LastChannelFile(), "Charlie");
+    EXPECT_EQ(b.LastChannelFile(), "Charlie");
     EXPECT_FALSE(b.Reg().escapePass) << "the escape pass is cleared when the menu closes";
     EXPECT_EQ(b.Player().GetUiMode(), "full") << "the menu shows the player's controls first";
     EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing; }));
@@ -573,7 +572,7 @@ TEST(TvPanel, TheChannelMenuClosesOnAClickOutsideTheProgramAndOnEscFromElsewhere
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TvBench b;
-        std::ofstream(app::kTvPresetsFile) << "2\n0\n7\n";
+        std::ofstream(b.folder.Path(app::kTvPresetsFile)) << "2\n0\n7\n";
         b.Start();
         gfx::Point button = b.PanelPoint(0, 0);
         if (c.smallTv) {
@@ -610,11 +609,11 @@ TEST(TvPanel, TheChannelMenuClosesOnAClickOutsideTheProgramAndOnEscFromElsewhere
         EXPECT_FALSE(MenuShown(b));
         EXPECT_EQ(b.screen.GrabOwner(), 0u) << "the menu let go of the screen's input";
         EXPECT_FALSE(b.Reg().escapePass);
-        EXPECT_EQ(LastChannelFile(), std::nullopt) << "nothing was chosen";
+        EXPECT_EQ(b.LastChannelFile(), std::nullopt) << "nothing was chosen";
         // With the keyboard ours, the program answers the next key.
         if (!c.focusElsewhere) {
             b.Key(ui::Key::Digit1, true);
-            EXPECT_EQ(LastChannelFile(), "Charlie");
+            EXPECT_EQ(b.LastChannelFile(), "Charlie");
         }
     }
 }
@@ -663,7 +662,7 @@ TEST(TvPanel, TheTransportBarComesUpUnderThePointerWhileTheControlsAreOn)
 TEST(TvPanel, OutOfSightThePlayerTakesItsFramesUndrawnAndTheyComeBackCurrent)
 {
     TvBench b;
-    std::ofstream(app::kTvPresetsFile) << "0\n1\n2\n";
+    std::ofstream(b.folder.Path(app::kTvPresetsFile)) << "0\n1\n2\n";
     b.Start();
     b.Key(ui::Key::Digit1, true);
     ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));

@@ -1,8 +1,7 @@
 #pragma once
 // The stereo page on a headless screen with a hand-driven clock, a fresh
-// registry, the equalizer's scheme setting as the application keeps it, and
-// an interface pack written by the test, run inside a fresh folder (the
-// settings folder the program makes current).
+// registry, the equalizer's scheme setting as the application keeps it, a
+// fresh settings folder and an interface pack written by the test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "audio/StereoNation.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/present/headless/HeadlessPresenter.h"
+#include "platform/shell/SettingsFolder.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/ManualClock.h"
 #include "resources/EqualizerLayout.h"
@@ -60,7 +60,7 @@ struct StereoBench {
     // window at the screen's corner, so page and screen coordinates agree.
     void Start()
     {
-        audio::LoadEqualizerScheme(scheme);
+        audio::LoadEqualizerScheme(settings, scheme);
         page.Create(desktop, {.rect = gfx::Rect::FromSize(0, 0, 1024, 568)});
         desktop.Pump();
     }
@@ -68,7 +68,8 @@ struct StereoBench {
     audio::CEqualizer& Equalizer() { return *page.Equalizer(); }
     gfx::Colour ScreenPixel(gfx::Point p) const { return screen.CaptureScreen().GetPixel(p.x, p.y); }
 
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
+    shell::SettingsFolder settings{folder.Path()};
     present::HeadlessPresenter screen{{1024, 768}};
     ui::ManualClock clock;
     ui::Desktop desktop{screen, clock};

@@ -76,40 +76,40 @@ TEST(Scheme, ReadAtStartUp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StereoBench b;
-        if (c.file) WriteText(audio::kEqualizerFile, *c.file);
+        if (c.file) WriteText(b.folder.Path(audio::kEqualizerFile), *c.file);
         b.Start();
         EXPECT_EQ(b.scheme.Current(), c.scheme);
         EXPECT_EQ(b.scheme.Pending(), c.scheme);
         EXPECT_EQ(b.Equalizer().SchemeSlider().GetPos(), c.slider);
-        EXPECT_EQ(FileText(audio::kEqualizerFile), c.file) << "reading never writes";
+        EXPECT_EQ(FileText(b.folder.Path(audio::kEqualizerFile)), c.file) << "reading never writes";
     }
 }
 
 TEST(Scheme, ReleasingTheSliderSavesTheScheme)
 {
     StereoBench b;
-    WriteText(audio::kEqualizerFile, "3\n");
+    WriteText(b.folder.Path(audio::kEqualizerFile), "3\n");
     b.Start();
     DragThumb(b, 200); // far past the end
     EXPECT_EQ(b.Equalizer().SchemeSlider().GetPos(), 11);
     EXPECT_EQ(b.scheme.Pending(), 11) << "the scheme follows the slider while it moves";
-    EXPECT_EQ(FileText(audio::kEqualizerFile), "3\n") << "saved only when let go";
+    EXPECT_EQ(FileText(b.folder.Path(audio::kEqualizerFile)), "3\n") << "saved only when let go";
     Release(b);
     EXPECT_EQ(b.scheme.Current(), 11);
-    EXPECT_EQ(FileText(audio::kEqualizerFile), "11\n");
+    EXPECT_EQ(FileText(b.folder.Path(audio::kEqualizerFile)), "11\n");
 
     // The keyboard's change is a whole change too.
     b.Equalizer().SchemeSlider().SetFocus();
     b.screen.KeyDown(ui::Key::Home);
     b.desktop.Pump();
     EXPECT_EQ(b.scheme.Current(), 1);
-    EXPECT_EQ(FileText(audio::kEqualizerFile), "1\n");
+    EXPECT_EQ(FileText(b.folder.Path(audio::kEqualizerFile)), "1\n");
 }
 
 TEST(Scheme, AValueOutOfRangeIsKeptUntilTheSliderMoves)
 {
     StereoBench b;
-    WriteText(audio::kEqualizerFile, "42\n");
+    WriteText(b.folder.Path(audio::kEqualizerFile), "42\n");
     b.Start();
     ASSERT_EQ(b.Equalizer().SchemeSlider().GetPos(), 11);
 
@@ -118,7 +118,7 @@ TEST(Scheme, AValueOutOfRangeIsKeptUntilTheSliderMoves)
     Release(b);
     EXPECT_EQ(b.scheme.Current(), 42);
     EXPECT_EQ(b.scheme.Pending(), 42);
-    EXPECT_EQ(FileText(audio::kEqualizerFile), "42\n");
+    EXPECT_EQ(FileText(b.folder.Path(audio::kEqualizerFile)), "42\n");
 
     DragThumb(b, -kSliderRect.Width() / 2);
     Release(b);
@@ -126,13 +126,13 @@ TEST(Scheme, AValueOutOfRangeIsKeptUntilTheSliderMoves)
     EXPECT_GT(chosen, 1);
     EXPECT_LT(chosen, 11);
     EXPECT_EQ(b.scheme.Current(), chosen);
-    EXPECT_EQ(FileText(audio::kEqualizerFile), std::to_string(chosen) + "\n");
+    EXPECT_EQ(FileText(b.folder.Path(audio::kEqualizerFile)), std::to_string(chosen) + "\n");
 }
 
 TEST(Scheme, AFileThatCannotBeWrittenLeavesTheSchemeInUse)
 {
     StereoBench b;
-    ASSERT_EQ(::mkdir(audio::kEqualizerFile, 0755), 0); // a folder where the file should be
+    ASSERT_EQ(::mkdir(b.folder.Path(audio::kEqualizerFile).c_str(), 0755), 0); // a folder where the file should be
     b.Start();
     EXPECT_EQ(b.scheme.Current(), 1);
     DragThumb(b, 30);
@@ -140,5 +140,5 @@ TEST(Scheme, AFileThatCannotBeWrittenLeavesTheSchemeInUse)
     const int chosen = b.Equalizer().SchemeSlider().GetPos();
     EXPECT_GT(chosen, 1);
     EXPECT_EQ(b.scheme.Current(), chosen);
-    EXPECT_FALSE(audio::WriteEqualizerScheme(5));
+    EXPECT_FALSE(audio::WriteEqualizerScheme(b.settings, 5));
 }

@@ -1,7 +1,6 @@
 #include "support/TempFolder.h"
 
 #include <dirent.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,19 +34,6 @@ std::string TempFolder::Write(std::string_view name, std::string_view bytes) con
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
-}
-
-CurrentTempFolder::CurrentTempFolder()
-{
-    char cwd[4096];
-    m_previous = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-    if (::chdir(Path().c_str()) != 0) std::abort();
-}
-
-CurrentTempFolder::~CurrentTempFolder()
-{
-    // Leave before the folder goes, so no test is left standing in a removed folder.
-    if (::chdir(m_previous.c_str()) != 0) (void)!::chdir("/");
 }
 
 std::set<std::string> FolderEntries(const std::string& folder)

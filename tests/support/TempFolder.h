@@ -26,17 +26,6 @@ private:
     std::string m_path;
 };
 
-// A temporary folder that is the current folder for its life, as start-up
-// makes the settings folder current; the folder current before comes back.
-class CurrentTempFolder : public TempFolder {
-public:
-    CurrentTempFolder();
-    ~CurrentTempFolder();
-
-private:
-    std::string m_previous;
-};
-
 // The names in `folder` other than "." and "..": what a test left there.
 std::set<std::string> FolderEntries(const std::string& folder);
 

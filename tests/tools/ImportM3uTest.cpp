@@ -28,14 +28,18 @@ void WriteFile(const std::string& path, const std::string& data)
 
 using packtool::Outcome;
 
-Outcome RunPackTool(std::vector<std::string> args) { return packtool::Run(std::move(args)); }
+// The tool run inside `folder`, so the names a case gives count from there.
+Outcome RunPackTool(const support::TempFolder& folder, std::vector<std::string> args)
+{
+    return packtool::Run(std::move(args), folder.Path(), folder.Path());
+}
 
 const std::vector<std::uint8_t> kLogo = {'B', 'M', 0, 1, 2, 3};
 
-void WriteStartPack()
+void WriteStartPack(const support::TempFolder& folder)
 {
     const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";
-    ASSERT_TRUE(skin::WritePack("kwb.int", {{"logo.bmp", kLogo}, {"channels.tv", {old.begin(), old.end()}},
+    ASSERT_TRUE(skin::WritePack(folder.Path("kwb.int"), {{"logo.bmp", kLogo}, {"channels.tv", {old.begin(), old.end()}},
                                             {"other.BMP", kLogo}}));
 }
 
@@ -43,9 +47,9 @@ void WriteStartPack()
 
 TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
 {
-    support::CurrentTempFolder folder;
-    WriteStartPack();
-    WriteFile("list.m3u",
+    support::TempFolder folder;
+    WriteStartPack(folder);
+    WriteFile(folder.Path("list.m3u"),
               "#EXTM3U\r\n"
               "#EXTINF:-1 tvg-id=\"a\" tvg-logo=\"http://l.example/x,y.png\" group-title=\"News, Weather\",Globe 24 [Geo-blocked]\r\n"
               "#EXTVLCOPT:http-referrer=http://ref.example/\r\n"
@@ -56,13 +60,13 @@ TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
               "#EXTINF:-1 group-title=\"News, Weather\",Rain Radar [Not 24/7]\r\n"
               "http://s.example/rain.m3u8\r\n");
 
-    const Outcome o = RunPackTool({"import-m3u", "list.m3u", "--pack", "kwb.int", "--site", "my site"});
+    const Outcome o = RunPackTool(folder, {"import-m3u", "list.m3u", "--pack", "kwb.int", "--site", "my site"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     EXPECT_NE(o.out.find("3 channels in 2 groups"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("site_base = file://" + folder.Path() + "/my%20site/\n"), std::string::npos) << o.out;
 
-    const auto index = skin::ReadPackIndex("kwb.int");
+    const auto index = skin::ReadPackIndex(folder.Path("kwb.int"));
     ASSERT_TRUE(index);
     EXPECT_EQ(skin::ReadPackText("channels.tv", *index),
               "3\r\n"
@@ -91,27 +95,27 @@ TEST(ImportM3u, PlaylistBecomesChannelListAndSite)
     EXPECT_GT(bluish, 60 * 30 / 2);
     EXPECT_GT(white, 40);
 
-    EXPECT_EQ(ReadFile("my site/kwb5/package0/1.ch"), "http://s.example/globe.m3u8\r\n");
-    EXPECT_EQ(ReadFile("my site/kwb5/package0/2.ch"), "http://s.example/rain.m3u8\r\n");
-    EXPECT_EQ(ReadFile("my site/kwb5/package0/3.ch"), "http://s.example/other.m3u8\r\n");
-    EXPECT_NE(ReadFile("my site/kwb5/help.html").find("id=\"tvcontrolhelp\""), std::string::npos);
+    EXPECT_EQ(ReadFile(folder.Path("my site/kwb5/package0/1.ch")), "http://s.example/globe.m3u8\r\n");
+    EXPECT_EQ(ReadFile(folder.Path("my site/kwb5/package0/2.ch")), "http://s.example/rain.m3u8\r\n");
+    EXPECT_EQ(ReadFile(folder.Path("my site/kwb5/package0/3.ch")), "http://s.example/other.m3u8\r\n");
+    EXPECT_NE(ReadFile(folder.Path("my site/kwb5/help.html")).find("id=\"tvcontrolhelp\""), std::string::npos);
 }
 
 TEST(ImportM3u, EntriesThePackAlreadyHoldsStayAsTheyAre)
 {
     // The program loads a pack with an empty entry name and one holding a
     // zero byte; an import rewrites such a pack with those entries untouched.
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
     const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";
     const std::vector<testpics::PackItem> items = {
         {"", {'e'}}, {std::string("z\0.bmp", 6), kLogo}, {"channels.tv", {old.begin(), old.end()}}, {"Other.bmp", kLogo}};
-    testpics::WriteFile("kwb.int", testpics::PackBytes(items));
-    ASSERT_TRUE(skin::ReadPackIndex("kwb.int"));
-    WriteFile("list.m3u", "#EXTM3U\n#EXTINF:-1,Globe 24\nhttp://s.example/globe.m3u8\n");
+    testpics::WriteFile(folder.Path("kwb.int"), testpics::PackBytes(items));
+    ASSERT_TRUE(skin::ReadPackIndex(folder.Path("kwb.int")));
+    WriteFile(folder.Path("list.m3u"), "#EXTM3U\n#EXTINF:-1,Globe 24\nhttp://s.example/globe.m3u8\n");
 
-    const Outcome o = RunPackTool({"import-m3u", "list.m3u", "--pack", "kwb.int", "--site", "site"});
+    const Outcome o = RunPackTool(folder, {"import-m3u", "list.m3u", "--pack", "kwb.int", "--site", "site"});
     ASSERT_EQ(o.status, 0) << o.err;
-    const auto index = skin::ReadPackIndex("kwb.int");
+    const auto index = skin::ReadPackIndex(folder.Path("kwb.int"));
     ASSERT_TRUE(index);
     ASSERT_EQ(index->entries.size(), items.size());
     for (std::uint16_t i = 0; i < items.size(); ++i) EXPECT_EQ(index->entries[i].name, items[i].name) << i;
@@ -122,11 +126,11 @@ TEST(ImportM3u, EntriesThePackAlreadyHoldsStayAsTheyAre)
 
 TEST(ImportM3u, MistakesLeaveThePackAlone)
 {
-    support::CurrentTempFolder folder;
-    WriteStartPack();
-    const std::string before = ReadFile("kwb.int");
-    WriteFile("empty.m3u", "#EXTM3U\r\n#EXTINF:-1,No address\r\n");
-    WriteFile("one.m3u", "http://s.example/1\n");
+    support::TempFolder folder;
+    WriteStartPack(folder);
+    const std::string before = ReadFile(folder.Path("kwb.int"));
+    WriteFile(folder.Path("empty.m3u"), "#EXTM3U\r\n#EXTINF:-1,No address\r\n");
+    WriteFile(folder.Path("one.m3u"), "http://s.example/1\n");
 
     struct Case {
         std::vector<std::string> args;
@@ -146,10 +150,10 @@ TEST(ImportM3u, MistakesLeaveThePackAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
-        const Outcome o = RunPackTool(c.args);
+        const Outcome o = RunPackTool(folder, c.args);
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
-        EXPECT_EQ(ReadFile("kwb.int"), before);
+        EXPECT_EQ(ReadFile(folder.Path("kwb.int")), before);
     }
-    EXPECT_NE(::access("s", F_OK), 0) << "no site is written when the import fails";
+    EXPECT_NE(::access(folder.Path("s").c_str(), F_OK), 0) << "no site is written when the import fails";
 }

@@ -24,8 +24,11 @@ struct Outcome {
 };
 
 // Standard output and error go through files in `captureFolder`, removed
-// again afterwards so they never show up in what a test lists.
-inline Outcome Run(std::vector<std::string> args, const std::string& captureFolder = ".")
+// again afterwards so they never show up in what a test lists. With a
+// `workingFolder`, the tool starts there, as a user would run it inside a
+// folder with relative names; this process stays where it is.
+inline Outcome Run(std::vector<std::string> args, const std::string& captureFolder = ".",
+                   const std::string& workingFolder = {})
 {
     const char* tools = std::getenv("VANTORO_TOOLS_DIR");
     if (!tools) {
@@ -41,6 +44,7 @@ inline Outcome Run(std::vector<std::string> args, const std::string& captureFold
     const std::string errPath = captureFolder + "/stderr.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/LoopbackHttpServer.h"
+#include "platform/shell/SettingsFolder.h"
 #include "support/TempFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
@@ -236,7 +237,7 @@ TEST(Catalogue, UnreachableSitesGiveNothingInBoundedTime)
 
 TEST(Catalogue, SiteOnDisk)
 {
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
     const tv::SiteFolder site(folder.Path() + "/my site");
     ASSERT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, 12, "av://lavfi:testsrc2"));
     ASSERT_TRUE(site.WriteCatalogueFile(tv::kRadioStation, 3, "http://radio.example/3"));
@@ -274,20 +275,28 @@ TEST(Catalogue, SiteOnDisk)
 
 TEST(Catalogue, LastChannelFileHoldsTheNameAlone)
 {
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
+    const std::string file = folder.Path("tv.dat");
     tv::Catalogue catalogue;
+    catalogue.SetSettingsFolder(shell::SettingsFolder(folder.Path()));
     EXPECT_EQ(catalogue.LastChannel(), "");
     for (const std::string name : {"Velvet Lounge", "Pulse Hits", "X", "Caf\xe9 T\xe9l\xe9 #1"}) {
         catalogue.SaveLastChannel(name);
         EXPECT_EQ(catalogue.LastChannel(), name);
-        EXPECT_EQ(ReadFile("tv.dat"), name); // no length, no line end, no terminator
+        EXPECT_EQ(ReadFile(file), name); // no length, no line end, no terminator
     }
     catalogue.SaveLastChannel("");
-    EXPECT_EQ(ReadFile("tv.dat"), "");
+    EXPECT_EQ(ReadFile(file), "");
 
     // A folder where the file should be: the name is kept, nothing is reported.
-    ::unlink("tv.dat");
-    ASSERT_EQ(::mkdir("tv.dat", 0700), 0);
+    ::unlink(file.c_str());
+    ASSERT_EQ(::mkdir(file.c_str(), 0700), 0);
     catalogue.SaveLastChannel("Moonbeam");
     EXPECT_EQ(catalogue.LastChannel(), "Moonbeam");
+
+    // Without a settings folder the name is kept and written nowhere.
+    tv::Catalogue nowhere;
+    nowhere.SaveLastChannel("Drift");
+    EXPECT_EQ(nowhere.LastChannel(), "Drift");
+    EXPECT_FALSE(std::ifstream("tv.dat").good()) << "written to the current folder";
 }

@@ -281,7 +281,7 @@ TEST(ChannelImport, AtMostTheGroupsTheProgramLists)
 
 TEST(ChannelImport, SiteServesEveryChannel)
 {
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
     const tv::SiteFolder site(folder.Path() + "/site");
     // A longer list imported earlier left files behind.
     for (int n = 1; n <= 14; ++n) ASSERT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, n, "http://old/" + std::to_string(n)));
@@ -307,23 +307,23 @@ TEST(ChannelImport, SiteServesEveryChannel)
 
 TEST(ChannelImport, PackGetsTheListAndMissingGroupPictures)
 {
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
     const std::vector<std::uint8_t> logo = {'B', 'M', 1, 2, 3};
     const std::vector<std::uint8_t> music = {'B', 'M', 9};
     const std::string old = "1\r\nOld\r\n\r\n0\r\nOld channel\r\n";
-    ASSERT_TRUE(skin::WritePack("kwb.int", {{"logo.bmp", logo}, {"Channels.TV", {old.begin(), old.end()}},
+    ASSERT_TRUE(skin::WritePack(folder.Path("kwb.int"), {{"logo.bmp", logo}, {"Channels.TV", {old.begin(), old.end()}},
                                             {"MUSIC.bmp", music}}));
 
     const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(Playlist()));
     std::vector<std::string> drawn;
-    ASSERT_TRUE(import.UpdatePack("kwb.int", [&](std::string_view group) {
+    ASSERT_TRUE(import.UpdatePack(folder.Path("kwb.int"), [&](std::string_view group) {
         drawn.emplace_back(group);
         return group == "Kids" ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>{'B', 'M', 7};
     }));
     // "Music" already has its picture (names match ignoring case), "Kids" got none.
     EXPECT_EQ(drawn, (std::vector<std::string>{"News, Weather", "Other", "Kids", "Sport"}));
 
-    const auto index = skin::ReadPackIndex("kwb.int");
+    const auto index = skin::ReadPackIndex(folder.Path("kwb.int"));
     ASSERT_TRUE(index);
     std::vector<std::string> names;
     for (const auto& entry : index->entries) names.push_back(entry.name);
@@ -336,6 +336,6 @@ TEST(ChannelImport, PackGetsTheListAndMissingGroupPictures)
 
     // A pack that is not there is not made up.
     std::string error;
-    EXPECT_FALSE(import.UpdatePack("missing.int", nullptr, &error));
+    EXPECT_FALSE(import.UpdatePack(folder.Path("missing.int"), nullptr, &error));
     EXPECT_FALSE(error.empty());
 }

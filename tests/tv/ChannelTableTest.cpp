@@ -139,16 +139,17 @@ TEST(ChannelTable, FindByNameIsExactAndFirstWins)
 
 TEST(ChannelTable, ReadFromThePack)
 {
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
     const std::string text = "2\r\n" + Block("News", "d", "0", "A") + Block("Music", "e", "0", "B");
-    ASSERT_TRUE(skin::WritePack("with.int", {{"logo.bmp", {1, 2, 3}}, {"CHANNELS.TV", {text.begin(), text.end()}}}));
-    ASSERT_TRUE(skin::WritePack("without.int", {{"logo.bmp", {1, 2, 3}}}));
+    ASSERT_TRUE(skin::WritePack(folder.Path("with.int"),
+                                {{"logo.bmp", {1, 2, 3}}, {"CHANNELS.TV", {text.begin(), text.end()}}}));
+    ASSERT_TRUE(skin::WritePack(folder.Path("without.int"), {{"logo.bmp", {1, 2, 3}}}));
 
-    const auto with = skin::ReadPackIndex("with.int");
+    const auto with = skin::ReadPackIndex(folder.Path("with.int"));
     ASSERT_TRUE(with);
     ExpectRecords(tv::ChannelTable::LoadChannelTable(*with), {{"News", "d", 0, "A", 0}, {"Music", "e", 0, "B", 1}});
 
-    const auto without = skin::ReadPackIndex("without.int");
+    const auto without = skin::ReadPackIndex(folder.Path("without.int"));
     ASSERT_TRUE(without);
     EXPECT_TRUE(tv::ChannelTable::LoadChannelTable(*without).Empty());
 }

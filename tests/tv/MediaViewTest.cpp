@@ -10,6 +10,7 @@
 
 #include "platform/gfx/Picture.h"
 #include "skin/SkinBench.h"
+#include "platform/shell/SettingsFolder.h"
 #include "support/TempFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/MediaView.h"
@@ -63,6 +64,7 @@ struct TreeBench {
         WriteText(site + "/" + tv::CatalogueFilePath(tv::kTvChannel, 1), "http://streams.test/compass");
         catalogue.SetSiteBase(tv::FileUrl(site) + "/");
         catalogue.SetChannels(tv::ChannelTable::Parse(kChannels));
+        catalogue.SetSettingsFolder(shell::SettingsFolder(bench.folder.Path()));
 
         panel.Create(bench.desktop, {.rect = gfx::Rect::FromSize(50, 50, 400, 300)});
         tree.Create(bench.desktop, {.parent = &panel, .rect = treeRect, .id = 10322});
@@ -94,7 +96,6 @@ struct TreeBench {
         return names;
     }
 
-    support::CurrentTempFolder cwd; // "tv.dat" lands in the current folder
     Bench bench;
     tv::Catalogue catalogue;
     Panel panel;
@@ -160,7 +161,7 @@ TEST(MediaView, OnlyAMouseClickOnAChannelPlaysIt)
     EXPECT_EQ(t.tree.Selected(), pulse);
     EXPECT_EQ(t.closes, 1);
     EXPECT_EQ(t.started, (std::vector<std::string>{"Pulse Hits http://streams.test/pulse"}));
-    EXPECT_EQ(ReadText("tv.dat"), "Pulse Hits");
+    EXPECT_EQ(ReadText(t.bench.folder.Path("tv.dat")), "Pulse Hits");
     EXPECT_EQ(t.tree.SelectedName(), "Pulse Hits");
 
     // The arrow keys move the selection and play nothing.
@@ -185,14 +186,14 @@ TEST(MediaView, OnlyAMouseClickOnAChannelPlaysIt)
     EXPECT_EQ(t.started.back(), "Pulse Hits http://streams.test/pulse");
     t.Click(velvet);
     EXPECT_EQ(t.started.back(), "Velvet Lounge http://streams.test/velvet");
-    EXPECT_EQ(ReadText("tv.dat"), "Velvet Lounge");
+    EXPECT_EQ(ReadText(t.bench.folder.Path("tv.dat")), "Velvet Lounge");
     EXPECT_EQ(t.closes, 3);
 
     // A channel the site has no file for: the player is closed and stays so.
     t.Click(kite);
     EXPECT_EQ(t.closes, 4);
     EXPECT_EQ(t.started.size(), 3u);
-    EXPECT_EQ(ReadText("tv.dat"), "Velvet Lounge");
+    EXPECT_EQ(ReadText(t.bench.folder.Path("tv.dat")), "Velvet Lounge");
     EXPECT_EQ(t.tree.SelectedName(), "Kite Sports");
 
     // A press on one channel released over another is no click.

@@ -121,9 +121,6 @@ std::unique_ptr<MediaPlayer> MediaPlayer::Create(Poster poster, const Options& o
     };
 
     std::string audioOutput = options.audioOutput;
-    if (audioOutput.empty()) {
-        if (const char* env = std::getenv("VANTORO_MPV_AO"); env && *env) audioOutput = env;
-    }
     const double timeout = std::clamp(options.networkTimeoutSeconds, 1.0, 600.0);
 
     struct Setting {

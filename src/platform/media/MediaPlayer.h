@@ -54,7 +54,7 @@ public:
     struct Options {
         // Engine audio output ("null" for tests, "pulse", "alsa", ...), tried
         // first; if it cannot open, the engine picks one itself. Empty: the
-        // VANTORO_MPV_AO environment variable, else the engine's own choice.
+        // engine's own choice.
         std::string audioOutput;
         // How long a network stream may stay silent before it counts as ended.
         double networkTimeoutSeconds = 10.0;

@@ -49,9 +49,15 @@ void Config::Parse(const std::string& text)
     }
 }
 
-std::string Config::Get(const std::string& key, const std::string& fallback) const
+std::optional<std::string> Config::Override(const std::string& key)
 {
     if (const char* env = std::getenv(EnvName(key).c_str())) return env;
+    return std::nullopt;
+}
+
+std::string Config::Get(const std::string& key, const std::string& fallback) const
+{
+    if (auto env = Override(key)) return *env;
     if (auto it = m_values.find(key); it != m_values.end()) return it->second;
     return fallback;
 }

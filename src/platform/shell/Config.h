@@ -1,14 +1,17 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 namespace shell {
 
-// The values that are ours to choose (site base, CDDB host, CD device, ...).
-// They come from "vantoro.conf" in the settings folder (`key = value` lines,
-// '#' starts a comment), with built-in defaults, and an environment variable
-// VANTORO_<KEY> (key upper-cased) overrides both, so tests can point the
-// program at their own loopback servers.
+// The values that are ours to choose (site base, CDDB host, CD device, the
+// browser, the player's audio output, ...). They come from "vantoro.conf" in
+// the settings folder (`key = value` lines, '#' starts a comment), with
+// built-in defaults, and an environment variable VANTORO_<KEY> (key
+// upper-cased) overrides both, so tests can point the program at their own
+// loopback servers. This is the one place below the folders (see Paths.h)
+// that reads the program's own environment variables.
 class Config {
 public:
     Config() = default;
@@ -22,6 +25,9 @@ public:
     // The value for `key`: environment override, then the file, then `fallback`.
     std::string Get(const std::string& key, const std::string& fallback = {}) const;
     int GetInt(const std::string& key, int fallback) const;
+    // The environment override for `key` alone, for what is decided before
+    // any config file is read; nullopt when it is not set.
+    static std::optional<std::string> Override(const std::string& key);
 
     void Set(const std::string& key, const std::string& value) { m_values[key] = value; }
 

@@ -1,14 +1,11 @@
 #include "platform/shell/InstanceLock.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/shell/Paths.h"
 
 namespace shell {
 
@@ -71,13 +68,6 @@ std::string InstanceLock::PathIn(const std::string& runtimeFolder, const std::st
         S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
         return InFolder(runtimeFolder);
     return InFolder(settingsFolder);
-}
-
-std::string InstanceLock::DefaultPath(const std::string& settingsFolder)
-{
-    if (const char* over = std::getenv("VANTORO_LOCK_FILE"); over && *over) return AbsolutePath(over);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return PathIn(runtime ? runtime : "", settingsFolder);
 }
 
 } // namespace shell

@@ -31,14 +31,11 @@ public:
     // Why an unusable lock cannot be used, naming the file, for the user.
     const std::string& Problem() const { return m_problem; }
 
-    // Where the lock lives: VANTORO_LOCK_FILE when set, else in the runtime
-    // folder (XDG_RUNTIME_DIR) when it is fit for one, else in the settings
-    // folder.
-    static std::string DefaultPath(const std::string& settingsFolder);
-    // The choice without the environment: "vantoro.lock" in `runtimeFolder`
-    // when that is an absolute folder owned by this user that nobody else
-    // may write to, else in `settingsFolder`. A shared folder such as /tmp is
-    // never chosen: another user could make the file there first.
+    // Where the lock lives (shell::InstanceLockPath reads the environment for
+    // it): "vantoro.lock" in `runtimeFolder` when that is an absolute folder
+    // owned by this user that nobody else may write to, else in `settingsFolder`.
+    // A shared folder such as /tmp is never chosen: another user could make
+    // the file there first.
     static std::string PathIn(const std::string& runtimeFolder, const std::string& settingsFolder);
 
 private:

@@ -1,6 +1,5 @@
 #include "platform/shell/OpenUrl.h"
 
-#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -9,11 +8,10 @@ extern char** environ;
 
 namespace shell {
 
-bool OpenUrl(const std::string& url)
+bool OpenUrl(const std::string& url, const std::string& browser)
 {
     if (url.empty()) return false;
-    const char* browser = std::getenv("VANTORO_BROWSER");
-    const std::string program = browser && *browser ? browser : "xdg-open";
+    const std::string program = browser.empty() ? "xdg-open" : browser;
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;

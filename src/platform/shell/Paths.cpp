@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "platform/shell/InstanceLock.h"
+
 namespace shell {
 
 namespace {
@@ -75,7 +77,7 @@ bool MakeFolders(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string SettingsFolder()
+std::string UserSettingsFolder()
 {
     std::string folder;
     if (const char* over = std::getenv("VANTORO_SETTINGS_DIR"); over && *over) {
@@ -88,6 +90,13 @@ std::string SettingsFolder()
     if (folder.empty()) return {};
     MakeFolders(folder);
     return WithSlash(folder);
+}
+
+std::string InstanceLockPath(const std::string& settingsFolder)
+{
+    if (const char* over = std::getenv("VANTORO_LOCK_FILE"); over && *over) return AbsolutePath(over);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return InstanceLock::PathIn(runtime ? runtime : "", settingsFolder);
 }
 
 std::string FindPackPath()

@@ -4,9 +4,9 @@
 namespace shell {
 
 // A path as the user meant it when giving it: relative to the current folder
-// at the time of the call, made absolute so it keeps its meaning after the
-// settings folder becomes current. Absolute paths come back unchanged; empty
-// when the current folder cannot be told (it was removed).
+// at the time of the call, made absolute so it names the same file however
+// long it is kept. Absolute paths come back unchanged; empty when the current
+// folder cannot be told (it was removed).
 std::string AbsolutePath(const std::string& path);
 
 // Folder of the running executable, with a trailing '/'.
@@ -15,7 +15,13 @@ std::string ExecutableFolder();
 // The per-user settings folder: $XDG_CONFIG_HOME/vantoro, or ~/.config/vantoro.
 // Created when missing. With VANTORO_SETTINGS_DIR set, that folder is used instead.
 // Without HOME, the home folder of the user's account; empty when there is none.
-std::string SettingsFolder();
+std::string UserSettingsFolder();
+
+// Where the single-instance lock lives: VANTORO_LOCK_FILE when set (a relative
+// one counts from the current folder of the call), else as
+// InstanceLock::PathIn chooses between the runtime folder (XDG_RUNTIME_DIR)
+// and `settingsFolder`.
+std::string InstanceLockPath(const std::string& settingsFolder);
 
 // "Interface/kwb.int" beside the executable, else in the installed data folder.
 // VANTORO_PACK overrides both (a relative one counts from the current folder

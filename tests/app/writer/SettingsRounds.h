@@ -9,7 +9,7 @@
 #include "app/SettingsFiles.h"
 #include "audio/EqualizerSettings.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/shell/Files.h"
+#include "platform/shell/SettingsFolder.h"
 #include "tv/Catalogue.h"
 
 namespace killtest {
@@ -44,19 +44,19 @@ inline const std::vector<std::string>& RoundFiles()
     return files;
 }
 
-// Writes round n through the program's own writers, file by file. The
-// program only reads "tvpresets.dat"; it goes through the writer every
-// other setting uses.
-inline void WriteRound(int n, tv::Catalogue& catalogue)
+// Writes round n into `folder` through the program's own writers, file by
+// file. The program only reads "tvpresets.dat"; it goes through the writer
+// every other setting uses. The catalogue writes "tv.dat" where it was told.
+inline void WriteRound(int n, const shell::SettingsFolder& folder, tv::Catalogue& catalogue)
 {
     const Round r = RoundValues(n);
-    app::WriteVolume(r.volume);
-    app::WriteHue(r.hue);
-    shell::WriteTextLines(app::kTvPresetsFile, {std::to_string(r.presets[0]), std::to_string(r.presets[1]),
-                                                std::to_string(r.presets[2])});
-    app::WriteSmallTvRect(r.titleBar);
+    app::WriteVolume(folder, r.volume);
+    app::WriteHue(folder, r.hue);
+    (void)folder.WriteLines(app::kTvPresetsFile, {std::to_string(r.presets[0]), std::to_string(r.presets[1]),
+                                                  std::to_string(r.presets[2])});
+    app::WriteSmallTvRect(folder, r.titleBar);
     catalogue.SaveLastChannel(r.channel);
-    audio::WriteEqualizerScheme(r.scheme);
+    audio::WriteEqualizerScheme(folder, r.scheme);
 }
 
 } // namespace killtest

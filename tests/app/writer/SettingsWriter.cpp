@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || ::chdir(argv[1]) != 0) return 2;
+    if (argc != 2 || argv[1][0] == '\0') return 2;
+    const shell::SettingsFolder folder(argv[1]);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int first = 0;
     while (std::scanf("%d", &first) == 1) {
@@ -22,8 +23,9 @@ int main(int argc, char** argv)
         if (child < 0) return 2;
         if (child == 0) {
             tv::Catalogue catalogue;
+            catalogue.SetSettingsFolder(folder);
             // Should the test die without killing it, it stops with us.
-            for (int n = first; ::getppid() == writer; ++n) killtest::WriteRound(n, catalogue);
+            for (int n = first; ::getppid() == writer; ++n) killtest::WriteRound(n, folder, catalogue);
             ::_exit(3);
         }
         std::printf("%d\n", static_cast<int>(child));

@@ -24,8 +24,10 @@ TEST(Config, FileValuesEnvironmentOverridesAndDefaults)
 
     ::setenv("VANTORO_CD_DEVICE", "/tmp/disc.cue", 1);
     EXPECT_EQ(config.Get("cd_device"), "/tmp/disc.cue");
+    EXPECT_EQ(shell::Config::Override("cd_device"), "/tmp/disc.cue");
     ::unsetenv("VANTORO_CD_DEVICE");
     EXPECT_EQ(config.Get("cd_device"), "/dev/sr1");
+    EXPECT_EQ(shell::Config::Override("cd_device"), std::nullopt) << "the file is no override";
 }
 
 TEST(Config, MissingFileKeepsDefaults)
@@ -39,9 +41,9 @@ TEST(Config, MissingFileKeepsDefaults)
 // wrote to it; it counts as no config at all.
 TEST(Config, AConfigThatIsNotAPlainFileKeepsDefaults)
 {
-    support::CurrentTempFolder folder;
-    ASSERT_EQ(::mkfifo("vantoro.conf", 0600), 0);
+    support::TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.Path("vantoro.conf").c_str(), 0600), 0);
     shell::Config config;
-    config.Load("vantoro.conf");
+    config.Load(folder.Path("vantoro.conf"));
     EXPECT_EQ(config.Get("site_base", "file:///x/"), "file:///x/");
 }

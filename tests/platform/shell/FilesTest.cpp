@@ -65,8 +65,8 @@ std::optional<long long> BytesReadSoFar()
 // reads as no file at once: a FIFO nobody writes to must not hold start-up.
 TEST(ReadPlainFileBytes, AnythingButAPlainFileReadsAsNoFileAtOnce)
 {
-    support::CurrentTempFolder folder;
-    ASSERT_TRUE(WriteAll("plain", "42\n"));
+    support::TempFolder folder;
+    ASSERT_TRUE(WriteAll(folder.Path("plain"), "42\n"));
     const struct {
         const char* what;
         std::function<bool(const std::string&)> plant;
@@ -81,7 +81,7 @@ TEST(ReadPlainFileBytes, AnythingButAPlainFileReadsAsNoFileAtOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = std::string("setting-") + std::to_string(&c - cases);
+        const std::string path = folder.Path("setting-" + std::to_string(&c - cases));
         ASSERT_TRUE(c.plant(path));
         const auto bytes = shell::ReadPlainFileBytes(path, 64);
         EXPECT_EQ(bytes.has_value(), c.readable);
@@ -96,12 +96,13 @@ TEST(ReadPlainFileBytes, AnythingButAPlainFileReadsAsNoFileAtOnce)
 // from a few kilobytes read, never the whole file.
 TEST(ReadTextLines, TakesOnlyTheFirstKilobytesOfAHugeFile)
 {
-    support::CurrentTempFolder folder;
-    ASSERT_TRUE(WriteAll("iface.dat", "275\nmore lines\n"));
-    ASSERT_EQ(::truncate("iface.dat", 1LL << 30), 0);
+    support::TempFolder folder;
+    const std::string file = folder.Path("iface.dat");
+    ASSERT_TRUE(WriteAll(file, "275\nmore lines\n"));
+    ASSERT_EQ(::truncate(file.c_str(), 1LL << 30), 0);
 
     const auto before = BytesReadSoFar();
-    const auto lines = shell::ReadTextLines("iface.dat");
+    const auto lines = shell::ReadTextLines(file);
     const auto after = BytesReadSoFar();
     ASSERT_TRUE(lines.has_value());
     ASSERT_GE(lines->size(), 2u);
@@ -120,9 +121,11 @@ TEST(ReadTextLines, TakesOnlyTheFirstKilobytesOfAHugeFile)
 // neither written through nor waited on.
 TEST(WriteFileAtomically, NeverUsesWhatItFindsAtItsTemporaryName)
 {
-    support::CurrentTempFolder folder;
-    const std::string temp = shell::TemporaryFileName("tv.cr", ::getpid());
-    EXPECT_EQ(temp, "tv.cr.tmp" + std::to_string(::getpid()));
+    support::TempFolder folder;
+    EXPECT_EQ(shell::TemporaryFileName("tv.cr", ::getpid()), "tv.cr.tmp" + std::to_string(::getpid()));
+    const std::string file = folder.Path("tv.cr");
+    const std::string temp = shell::TemporaryFileName(file, ::getpid());
+    EXPECT_EQ(temp, folder.Path("tv.cr.tmp" + std::to_string(::getpid())));
     const struct {
         const char* what;
         std::function<bool()> plant;
@@ -135,8 +138,8 @@ TEST(WriteFileAtomically, NeverUsesWhatItFindsAtItsTemporaryName)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.plant());
         const std::string value = std::string("value of ") + c.what;
-        EXPECT_TRUE(shell::WriteFileAtomically("tv.cr", value.data(), value.size()));
-        EXPECT_EQ(ReadAll("tv.cr"), value);
+        EXPECT_TRUE(shell::WriteFileAtomically(file, value.data(), value.size()));
+        EXPECT_EQ(ReadAll(file), value);
         EXPECT_EQ(support::FolderEntries(folder.Path()), (std::set<std::string>{"tv.cr"}));
     }
 }
@@ -145,7 +148,7 @@ TEST(WriteFileAtomically, NeverUsesWhatItFindsAtItsTemporaryName)
 // anything that is not a settings file's leftover, stays.
 TEST(RemoveStaleTemporaryFiles, RemovesOnlyTheLeftoversOfProcessesThatAreGone)
 {
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
     const std::vector<std::string> names{"ivolume.dat", "tv.cr"};
 
     const pid_t gone = ::fork();
@@ -192,10 +195,10 @@ TEST(RemoveStaleTemporaryFiles, RemovesOnlyTheLeftoversOfProcessesThatAreGone)
         {"tv.cr.tmp0" + std::to_string(gone), true},
         {"tv.cr.tmp", true},
     };
-    for (const auto& f : files) ASSERT_TRUE(WriteAll(f.name, "x"));
+    for (const auto& f : files) ASSERT_TRUE(WriteAll(folder.Path(f.name), "x"));
     // A folder of a leftover's name was not made by a save.
     const std::string folderLeftover = "ivolume.dat.tmp" + std::to_string(gone + 100000);
-    ASSERT_EQ(::mkdir(folderLeftover.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(folder.Path(folderLeftover).c_str(), 0700), 0);
 
     EXPECT_EQ(shell::RemoveStaleTemporaryFiles(folder.Path(), names), 2);
     std::set<std::string> expected{folderLeftover};

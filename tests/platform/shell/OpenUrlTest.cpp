@@ -18,19 +18,17 @@ TEST(OpenUrl, PassesTheAddressAsOneArgumentWithoutAShell)
     std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << out << ".part && mv " << out << ".part " << out
                           << "\n";
     ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
-    ::setenv("VANTORO_BROWSER", script.c_str(), 1);
-
     const std::string hostile = "http://127.0.0.1/a b;touch " + dir + "/pwned";
-    ASSERT_TRUE(shell::OpenUrl(hostile));
+    ASSERT_TRUE(shell::OpenUrl(hostile, script));
     std::string got;
     for (int i = 0; i < 200 && got.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(out);
         std::getline(in, got);
     }
-    ::unsetenv("VANTORO_BROWSER");
     EXPECT_EQ(got, "1|" + hostile + "|");
     EXPECT_FALSE(std::ifstream(dir + "/pwned").good());
-    EXPECT_FALSE(shell::OpenUrl(""));
+    EXPECT_FALSE(shell::OpenUrl("", script));
+    EXPECT_FALSE(shell::OpenUrl("http://127.0.0.1/", dir + "/no-such-browser"));
     std::system(("rm -rf " + dir).c_str());
 }
