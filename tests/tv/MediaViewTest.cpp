@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/Picture.h"
 #include "skin/SkinBench.h"
 #include "support/TempFolder.h"
 #include "tv/Catalogue.h"
+#include "tv/CatalogueLookup.h"
 #include "tv/MediaView.h"
 #include "tv/SiteAddress.h"
 
@@ -63,6 +66,7 @@ struct TreeBench {
         WriteText(site + "/" + tv::CatalogueFilePath(tv::kTvChannel, 1), "http://streams.test/compass");
         catalogue.SetSiteBase(tv::FileUrl(site) + "/");
         catalogue.SetChannels(tv::ChannelTable::Parse(kChannels));
+        lookup.Start([this](tv::CatalogueLookup::Task task) { bench.desktop.Post(std::move(task)); });
 
         panel.Create(bench.desktop, {.rect = gfx::Rect::FromSize(50, 50, 400, 300)});
         tree.Create(bench.desktop, {.parent = &panel, .rect = treeRect, .id = 10322});
@@ -81,7 +85,21 @@ struct TreeBench {
         return tree.ClientToScreen(gfx::Point{label.left + 4, label.top + label.Height() / 2});
     }
     CMediaView::ItemId Child(std::size_t i) const { return tree.ChildrenOf(tree.Root()).at(i); }
-    void Click(CMediaView::ItemId item) { bench.Click(On(item)); }
+    // A click, and the catalogue's answer to it, if it asked.
+    void Click(CMediaView::ItemId item)
+    {
+        bench.Click(On(item));
+        Answered();
+    }
+    void Answered()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (lookup.Pending() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            bench.desktop.Pump();
+        }
+        EXPECT_FALSE(lookup.Pending()) << "the catalogue never answered";
+    }
     void Key(ui::Key key)
     {
         bench.screen.KeyDown(key);
@@ -97,8 +115,9 @@ struct TreeBench {
     support::CurrentTempFolder cwd; // "tv.dat" lands in the current folder
     Bench bench;
     tv::Catalogue catalogue;
+    tv::CatalogueLookup lookup{catalogue};
     Panel panel;
-    CMediaView tree{bench.registry, catalogue};
+    CMediaView tree{bench.registry, catalogue, lookup};
     int closes = 0;
     std::vector<std::string> started;
 };
@@ -199,6 +218,7 @@ TEST(MediaView, OnlyAMouseClickOnAChannelPlaysIt)
     t.bench.screen.MouseDown(t.On(pulse));
     t.bench.screen.MouseUp(t.On(velvet));
     t.bench.desktop.Pump();
+    EXPECT_FALSE(t.lookup.Pending()) << "nothing was asked";
     EXPECT_EQ(t.tree.Selected(), kite);
     EXPECT_EQ(t.closes, 4);
 }
