@@ -542,6 +542,16 @@ bool Desktop::EndModal(Window& window, int result)
     return false;
 }
 
+void Desktop::EndAllModal(int result)
+{
+    for (ModalFrame* f : m_frames) {
+        if (!f->done) {
+            f->done = true;
+            f->result = result;
+        }
+    }
+}
+
 // --- Input -----------------------------------------------------------------
 
 void Desktop::Dispatch(const InputEvent& e)
@@ -595,12 +605,7 @@ void Desktop::Dispatch(const InputEvent& e)
         }
         break;
     case T::Quit:
-        for (ModalFrame* f : m_frames) {
-            if (!f->done) {
-                f->done = true;
-                f->result = kIdCancel;
-            }
-        }
+        EndAllModal(kIdCancel);
         break;
     }
 }
