@@ -17,7 +17,7 @@ namespace tv {
 struct CatalogueLookup::Shared : std::enable_shared_from_this<CatalogueLookup::Shared> {
     std::mutex mutex;
     std::condition_variable changed;
-    Poster poster;
+    Poster poster; // set once, before the thread starts
     bool stopping = false;
     // The request the thread takes next: only ever the newest one.
     bool queued = false;
@@ -73,7 +73,9 @@ void CatalogueLookup::Start(Poster poster)
             // A newer request, Cancel or Stop has come meanwhile: nobody
             // wants this answer any more.
             if (cancel.Cancelled() || shared->stopping) continue;
+            lock.unlock();
             shared->PostAnswer(generation, std::move(value));
+            lock.lock();
         }
     });
 }
@@ -130,6 +132,7 @@ void CatalogueLookup::Ask(std::string url, Answer answer)
     if (url.empty()) {
         // Nothing to download; the answer still comes later, as every answer does.
         m_shared->queued = false;
+        lock.unlock();
         m_shared->PostAnswer(generation, {});
         return;
     }
