@@ -26,9 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr gfx::Point kStripPoint{128 + 5, 727 + 5};
-constexpr gfx::Point kStereoStripPoint{128 + 300, 727 + 130};
-
 std::string Path(int number) { return "/" + tv::CatalogueFilePath(tv::kTvChannel, number); }
 std::string Address(int number) { return "av://lavfi:sine=frequency=" + std::to_string(200 * number); }
 
@@ -63,11 +60,6 @@ struct LookupBench : StackBench {
             std::this_thread::sleep_for(1ms);
         }
     }
-    void Settle()
-    {
-        for (int i = 0; i < 200 && (Video().IsSliding() || Controls().IsSliding()); ++i) Tick(10);
-        program.Desktop().Pump();
-    }
 };
 
 std::optional<std::string> LastChannelFile()
@@ -89,14 +81,7 @@ TEST(ChannelLookup, WhileTheServerIsSilentTheStackAnswersTheNextKeyAndExitDoesNo
     ASSERT_TRUE(b.Lookup().Pending());
 
     // The keys that follow are handled while the server still says nothing.
-    b.Key(ui::Key::F4);
-    EXPECT_TRUE(b.Reg().audioSide);
-    b.Settle();
-    EXPECT_EQ(b.ScreenPixel(kStereoStripPoint), kStereoPanelColour);
-    b.Key(ui::Key::F4);
-    EXPECT_FALSE(b.Reg().audioSide);
-    b.Settle();
-    EXPECT_EQ(b.ScreenPixel(kStripPoint), kPanelBackColour);
+    b.ExpectSidesSwitchThereAndBack();
     EXPECT_TRUE(b.Lookup().Pending()) << "the download was still under way all along";
     EXPECT_EQ(b.Panel().Catalogue().LastChannel(), "");
     EXPECT_FALSE(LastChannelFile());

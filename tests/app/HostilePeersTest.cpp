@@ -33,13 +33,6 @@ struct PeerBench : StackBench {
         std::ofstream(app::kTvPresetsFile) << "0\n0\n0\n";
     }
 
-    // Runs the slides to their end, as the 10 ms timers would.
-    void Settle()
-    {
-        for (int i = 0; i < 200 && (Video().IsSliding() || Controls().IsSliding()); ++i) Tick(10);
-        program.Desktop().Pump();
-    }
-
     // Lets the catalogue's answer in; false when none came within `limit`.
     bool Answered(std::chrono::steady_clock::duration limit)
     {
@@ -51,9 +44,6 @@ struct PeerBench : StackBench {
         return !Panel().Lookup().Pending();
     }
 };
-
-constexpr gfx::Point kStripPoint{128 + 5, 727 + 5};
-constexpr gfx::Point kStereoStripPoint{128 + 300, 727 + 130};
 
 } // namespace
 
@@ -86,14 +76,7 @@ TEST(HostilePeers, AfterEachFailedDownloadTheStackAnswersTheNextKeyAndPaints)
         EXPECT_FALSE(b.program.Heartbeat().TvConnecting());
 
         // The next key is answered and the screen follows it, there and back.
-        b.Key(ui::Key::F4);
-        EXPECT_TRUE(b.Reg().audioSide);
-        b.Settle();
-        EXPECT_EQ(b.ScreenPixel(kStereoStripPoint), kStereoPanelColour);
-        b.Key(ui::Key::F4);
-        EXPECT_FALSE(b.Reg().audioSide);
-        b.Settle();
-        EXPECT_EQ(b.ScreenPixel(kStripPoint), kPanelBackColour);
+        b.ExpectSidesSwitchThereAndBack();
     }
 
     // The same press with a good server starts the channel.
