@@ -15,6 +15,7 @@
 #include "platform/present/sdl/ErrorDialog.h"
 #include "platform/present/sdl/SdlPresenter.h"
 #include "platform/shell/Config.h"
+#include "platform/shell/ExitSignals.h"
 #include "platform/shell/Paths.h"
 #include "platform/ui/ManualClock.h"
 #include "platform/ui/SteadyClock.h"
@@ -161,6 +162,9 @@ int RunOn(ui::Presenter& presenter, bool dialog)
     app::FirstFrameTrace trace(presenter, std::cout);
     app::CMediaCentreApp program(TraceStart() ? static_cast<ui::Presenter&>(trace) : presenter, clock);
     if (dialog) program.SetErrorDialog(ShowStartErrorDialog);
+    // A logout, Ctrl+C in the terminal or a kill ends the program the way
+    // its exit box's OK does, settings and all.
+    const shell::ExitSignals signals([&program](int) { program.RequestExit(); });
     return program.Run();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/shell/Config.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/WindowRef.h"
 #include "resources/CanvasLayout.h"
 #include "resources/ControlPanelLayout.h"
 #include "resources/MessageBoxLayout.h"
@@ -37,7 +38,8 @@ constexpr std::string_view kHtmlPage = "<html>";
 } // namespace
 
 CControlPanel::CControlPanel(skin::Registry& registry, const shell::Config& config, AppServices services)
-    : CSkinnedPanel(registry, layout::kLayout), m_config(config), m_services(services), m_tree(registry, m_catalogue)
+    : CSkinnedPanel(registry, layout::kLayout), m_config(config), m_services(services), m_lookup(m_catalogue),
+      m_tree(registry, m_catalogue, m_lookup)
 {
 }
 
@@ -50,6 +52,9 @@ void CControlPanel::OnCreate()
     r.controlPanel = this;
     r.hooks.exitWithConfirmation = [this] { ExitWithConfirmation(); };
     r.hooks.minimiseOrRestore = [this] { MinimiseOrRestore(); };
+
+    // Answers come back the way the player's events do.
+    m_lookup.Start([desktop = GetDesktop()](tv::CatalogueLookup::Task task) { desktop->Post(std::move(task)); });
 
     CreateButtons({
         {layout::kClose, [this] { ExitWithConfirmation(); }},
@@ -111,6 +116,8 @@ void CControlPanel::OnCreate()
 
 void CControlPanel::OnDestroy()
 {
+    // Nothing may wait on a catalogue server at exit.
+    m_lookup.Stop();
     skin::Registry& r = m_registry;
     if (tv::CPlaybackScreen* screen = Screen()) screen->SetControlsHandler(nullptr);
     if (r.controlPanel == this) {
@@ -277,11 +284,14 @@ void CControlPanel::PlayChannel(int index)
     const tv::ChannelTable& channels = m_catalogue.Channels();
     if (index < 0 || static_cast<std::size_t>(index) >= channels.Count()) return;
     if (tv::CPlaybackScreen* screen = Screen()) screen->CloseMedia();
-    m_currentChannel = channels[static_cast<std::size_t>(index)].name;
-    const std::string address = m_catalogue.DownloadCatalogueText(tv::kTvChannel, index + 1);
-    if (address.empty() || address == kHtmlPage) return;
-    m_catalogue.SaveLastChannel(m_currentChannel);
-    PlayAddress(address);
+    const std::string name = channels[static_cast<std::size_t>(index)].name;
+    m_currentChannel = name;
+    m_lookup.RequestCatalogueText(tv::kTvChannel, index + 1,
+                                  [this, alive = ui::WindowRef(this), name](const std::string& address) {
+                                      if (!alive || address.empty() || address == kHtmlPage) return;
+                                      m_catalogue.SaveLastChannel(name);
+                                      PlayAddress(address);
+                                  });
 }
 
 void CControlPanel::PlayAddress(const std::string& address)

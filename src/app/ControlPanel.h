@@ -10,6 +10,7 @@
 #include "skin/Registry.h"
 #include "skin/SkinnedPanel.h"
 #include "tv/Catalogue.h"
+#include "tv/CatalogueLookup.h"
 #include "tv/MediaView.h"
 
 namespace shell {
@@ -52,9 +53,11 @@ public:
     void OpenHelpPage() const;
 
     // --- Channels ----------------------------------------------------------
-    // Starts the channel at this place of the table: its stream address is
-    // fetched from the catalogue and handed to the player. A channel whose
-    // address cannot be had (or is an error page) is not played.
+    // Starts the channel at this place of the table: the player is closed at
+    // once, the channel's stream address is looked up in the catalogue and
+    // handed to the player when it comes. A channel whose address cannot be
+    // had (or is an error page) is not played, and neither is one whose
+    // answer comes after another channel was asked for.
     void PlayChannel(int index);
     // Hands a stream address to the player and starts the status strip.
     void PlayAddress(const std::string& address);
@@ -69,6 +72,8 @@ public:
     // Rebuilds the hidden channel tree for one group; the number of channels.
     int FillChannelTree(int groupIndex) { return m_tree.FillChannelTree(groupIndex); }
     tv::Catalogue& Catalogue() { return m_catalogue; }
+    // The TV side's catalogue requests: the presets, the menu and the tree.
+    tv::CatalogueLookup& Lookup() { return m_lookup; }
     tv::CMediaView& ChannelTree() { return m_tree; }
     const std::string& CurrentChannel() const { return m_currentChannel; }
 
@@ -124,6 +129,7 @@ private:
     ui::Window m_channelList;
 
     tv::Catalogue m_catalogue;
+    tv::CatalogueLookup m_lookup;
     tv::CMediaView m_tree;
     std::array<int, kPresetCount> m_presets{};
     std::string m_currentChannel;

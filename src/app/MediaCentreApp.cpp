@@ -217,8 +217,20 @@ Heartbeat::Targets CMediaCentreApp::HeartbeatTargets()
 int CMediaCentreApp::RunMainWindow()
 {
     if (!m_canvas) return ui::kModalFailed;
-    if (m_canvas->PlayerMissing()) return ui::kIdCancel;
+    if (m_canvas->PlayerMissing() || m_exitRequested) return ui::kIdCancel;
     return m_desktop.RunModal(*m_canvas);
+}
+
+void CMediaCentreApp::RequestExit()
+{
+    m_exitRequested = true;
+    // A loop that is running ends at once, the main window's as its OK
+    // would end it and the boxes and menus above it unanswered; a loop not
+    // started yet is never entered.
+    m_desktop.Post([this] {
+        if (m_canvas) m_desktop.EndModal(*m_canvas, ui::kIdOk);
+        m_desktop.EndAllModal(ui::kIdCancel);
+    });
 }
 
 void CMediaCentreApp::Teardown()

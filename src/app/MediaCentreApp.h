@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,11 @@ public:
     // Start-up errors are printed on stderr; with a dialog they are shown
     // there too, before Run returns.
     void SetErrorDialog(ErrorDialog dialog) { m_errorDialog = std::move(dialog); }
+    // Ends the program as the exit box's OK does (every box and menu open
+    // is closed unanswered, then the usual teardown), or keeps it from
+    // starting its main window when start-up is not done yet. Safe from any
+    // thread: what a signal to end comes through.
+    void RequestExit();
 
     // --- The steps of Run, for tests and for main -------------------------
     // Takes the single-instance lock, as early as possible.
@@ -122,6 +128,7 @@ private:
     std::unique_ptr<CCanvas> m_canvas;
     ErrorDialog m_errorDialog;
     bool m_tornDown = false;
+    std::atomic<bool> m_exitRequested{false};
 };
 
 } // namespace app

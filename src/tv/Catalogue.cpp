@@ -64,7 +64,11 @@ std::string Catalogue::DownloadCatalogueText(int kind, int number) const
 {
     const std::string url = CatalogueUrl(m_siteBase, kind, number);
     if (url.empty()) return {};
-    const net::FetchResult reply = net::Fetch(url, m_options);
+    return ReplyValue(net::Fetch(url, m_options));
+}
+
+std::string Catalogue::ReplyValue(const net::FetchResult& reply)
+{
     if (!reply.Ok()) return {};
     return CatalogueValue(reply.body, reply.truncated);
 }

@@ -31,6 +31,7 @@ public:
     void SetSiteBase(std::string siteBase) { m_siteBase = std::move(siteBase); }
     // Tests shorten the time-outs here; the program keeps the defaults.
     net::FetchOptions& Options() { return m_options; }
+    const net::FetchOptions& Options() const { return m_options; }
 
     // Reads "channels.tv" from the pack, numbers the records and lists the groups.
     void LoadChannels(const skin::PackIndex& pack);
@@ -39,7 +40,8 @@ public:
     const GroupList& Groups() const { return m_groups; }
 
     // The stream address in catalogue file `number` of `kind`: its first line,
-    // or empty when the file cannot be had or is an error page.
+    // or empty when the file cannot be had or is an error page. It waits for
+    // the server: the windows ask through a CatalogueLookup instead.
     std::string DownloadCatalogueText(int kind, int number) const;
     // The stream of the first channel named `name`; empty when there is none.
     std::string FetchChannelStream(std::string_view name) const;
@@ -60,6 +62,9 @@ public:
     // `moreFollows`: the server had more to send than the one read took, so
     // a first line that does not end within the read is cut short: nothing.
     static std::string CatalogueValue(std::string_view reply, bool moreFollows = false);
+    // The value of a whole download: CatalogueValue of what came, nothing
+    // when the download failed.
+    static std::string ReplyValue(const net::FetchResult& reply);
 
 private:
     std::string m_siteBase;

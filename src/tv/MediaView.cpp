@@ -1,11 +1,14 @@
 #include "tv/MediaView.h"
 
 #include "platform/ui/Desktop.h"
+#include "platform/ui/WindowRef.h"
 #include "tv/Catalogue.h"
+#include "tv/CatalogueLookup.h"
 
 namespace tv {
 
-CMediaView::CMediaView(skin::Registry& registry, Catalogue& catalogue) : skin::TreeView(registry), m_catalogue(catalogue)
+CMediaView::CMediaView(skin::Registry& registry, Catalogue& catalogue, CatalogueLookup& lookup)
+    : skin::TreeView(registry), m_catalogue(catalogue), m_lookup(lookup)
 {
 }
 
@@ -100,10 +103,11 @@ void CMediaView::PlaySelected()
     if (m_selectedName.empty()) return;
     const std::string name = m_selectedName;
     if (m_player.closeMedia) m_player.closeMedia();
-    const std::string address = m_catalogue.FetchChannelStream(name);
-    if (address.empty()) return;
-    m_catalogue.SaveLastChannel(name);
-    if (m_player.startChannel) m_player.startChannel(name, address);
+    m_lookup.RequestChannelStream(name, [this, alive = ui::WindowRef(this), name](const std::string& address) {
+        if (!alive || address.empty()) return;
+        m_catalogue.SaveLastChannel(name);
+        if (m_player.startChannel) m_player.startChannel(name, address);
+    });
 }
 
 std::string CMediaView::GetInfoTip(ItemId item) const

@@ -14,12 +14,15 @@ class Registry;
 namespace tv {
 
 class Catalogue;
+class CatalogueLookup;
 
 // The tree in which the user picks a channel: a root "TV Channels" with the
-// channels of one group under it. Only a mouse click plays: the clicked
-// channel's stream is fetched from the catalogue and handed to the player,
-// and its name is kept in "tv.dat". A selection moved with the keys plays
-// nothing. Resting on a channel shows its description.
+// channels of one group under it. Only a mouse click plays: the player is
+// closed, the clicked channel's stream is looked up in the catalogue and,
+// when its answer comes, handed to the player, and its name is kept in
+// "tv.dat". A newer channel asked for meanwhile (here or by a preset) wins.
+// A selection moved with the keys plays nothing. Resting on a channel shows
+// its description.
 //
 // The control panel makes one, hidden, at (36, 48) to (262, 133):
 //     m_tree.Create(desktop, {.parent = this, .rect = {36, 48, 262, 133}, .id = 10322, .visible = false});
@@ -34,14 +37,15 @@ public:
     struct TvPlayer {
         // Closes the media the player has now.
         std::function<void()> closeMedia;
-        // Starts a channel whose stream address was fetched (the channel start
-        // that follows the download: status strip, player URL, connecting flag).
+        // Starts a channel whose stream address came (the channel start that
+        // follows the download: status strip, player URL, connecting flag).
         std::function<void(const std::string& name, const std::string& address)> startChannel;
     };
     // The description of the radio station named exactly so, if there is one.
     using RadioDescription = std::function<std::optional<std::string>(std::string_view name)>;
 
-    CMediaView(skin::Registry& registry, Catalogue& catalogue);
+    // The lookup is the TV side's one, shared with the presets and the menu.
+    CMediaView(skin::Registry& registry, Catalogue& catalogue, CatalogueLookup& lookup);
     ~CMediaView() override;
 
     void SetTvPlayer(TvPlayer player) { m_player = std::move(player); }
@@ -74,6 +78,7 @@ private:
     void PlaySelected();
 
     Catalogue& m_catalogue;
+    CatalogueLookup& m_lookup;
     TvPlayer m_player;
     RadioDescription m_radioDescription;
     ItemId m_root = kNoItem;

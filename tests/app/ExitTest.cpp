@@ -2,7 +2,14 @@
 // main window's loop ending with OK.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+
 #include "StackBench.h"
+#include "platform/shell/ExitSignals.h"
 
 using namespace apptest;
 
@@ -96,4 +103,75 @@ TEST(Exit, TitleBarButtonsRestWhileTheBoxIsOpen)
     // A click on the minimise button itself.
     b.Click(TitleButton(b, resources::titlebar::kMinimise));
     EXPECT_TRUE(b.Canvas().IsMinimised());
+}
+
+// A signal to end (a logout, Ctrl+C, kill) takes the road of the box's OK,
+// whatever is open at the time: the main window's loop ends with OK, every
+// box or menu above it ends unanswered, and the stack is torn down. A
+// signal that comes before the main window runs keeps it from running.
+TEST(Exit, ASignalToEndEndsTheMainWindowAsOkDoesWithBoxesOpenOrNot)
+{
+    struct Case {
+        const char* what;
+        int signal;
+        bool boxOpen;
+    };
+    const Case cases[] = {
+        {"SIGTERM, nothing open", SIGTERM, false},
+        {"SIGINT, the exit box open", SIGINT, true},
+        {"SIGHUP, the exit box open", SIGHUP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StackBench b;
+        b.Start();
+        const shell::ExitSignals signals([&b](int) { b.program.RequestExit(); });
+        ASSERT_TRUE(signals.Active());
+        if (c.boxOpen) b.screen.KeyDown(ui::Key::F7);
+        // Sent from inside the box's own loop when there is to be one.
+        bool boxWasOpen = false;
+        std::function<void()> send = [&] {
+            if (c.boxOpen && !b.Reg().exitConfirmationOpen) {
+                b.program.Desktop().Post(send);
+                return;
+            }
+            boxWasOpen = b.Reg().exitConfirmationOpen;
+            std::raise(c.signal);
+        };
+        b.program.Desktop().Post(send);
+        Watchdog watchdog(b.screen, std::chrono::seconds(10));
+        const int result = b.program.RunMainWindow();
+        watchdog.Stop();
+        EXPECT_FALSE(watchdog.Fired()) << "the signal did not end the loop";
+        EXPECT_EQ(result, ui::kIdOk);
+        EXPECT_EQ(boxWasOpen, c.boxOpen);
+        EXPECT_FALSE(b.Reg().exitConfirmationOpen);
+        EXPECT_EQ(b.program.Desktop().ModalDepth(), 0);
+    }
+
+    // Before the main window's loop: it is never entered.
+    StackBench b;
+    b.Start();
+    {
+        std::atomic<bool> requested{false};
+        const shell::ExitSignals signals([&](int) {
+            b.program.RequestExit();
+            requested = true;
+        });
+        std::raise(SIGTERM);
+        // The signal reaches us through a thread of its own.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!requested && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+        ASSERT_TRUE(requested);
+        Watchdog watchdog(b.screen, std::chrono::seconds(10));
+        EXPECT_EQ(b.program.RunMainWindow(), ui::kIdCancel);
+        watchdog.Stop();
+        EXPECT_FALSE(watchdog.Fired());
+    }
+    // Gone, they leave the handlers as they found them.
+    for (int signal : shell::ExitSignals::kSignals) {
+        struct sigaction now = {};
+        ::sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
+    }
 }

@@ -1,11 +1,12 @@
-// The whole program against hostile catalogue servers: a preset press holds
-// the stack no longer than the download's budget, nothing starts, and then
-// the stack answers the next key and paints as before.
+// The whole program against hostile catalogue servers: a preset press is
+// answered within the download's budget, nothing starts, and the stack
+// answers the next key and paints as before.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "StackBench.h"
 #include "app/SettingsFiles.h"
@@ -32,16 +33,17 @@ struct PeerBench : StackBench {
         std::ofstream(folder.Path("vantoro.conf")) << "mpv_ao = null\n";
     }
 
-    // Runs the slides to their end, as the 10 ms timers would.
-    void Settle()
+    // Lets the catalogue's answer in; false when none came within `limit`.
+    bool Answered(std::chrono::steady_clock::duration limit)
     {
-        for (int i = 0; i < 200 && (Video().IsSliding() || Controls().IsSliding()); ++i) Tick(10);
-        program.Desktop().Pump();
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (Panel().Lookup().Pending() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(1ms);
+            program.Desktop().Pump();
+        }
+        return !Panel().Lookup().Pending();
     }
 };
-
-constexpr gfx::Point kStripPoint{128 + 5, 727 + 5};
-constexpr gfx::Point kStereoStripPoint{128 + 300, 727 + 130};
 
 } // namespace
 
@@ -67,23 +69,14 @@ TEST(HostilePeers, AfterEachFailedDownloadTheStackAnswersTheNextKeyAndPaints)
         support::RunningPeer peer(p.kind, content);
         catalogue.SetSiteBase(peer.BaseUrl());
 
-        const auto start = std::chrono::steady_clock::now();
         b.Key(ui::Key::Digit1, /*ctrl=*/true);
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LE(took, bound) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        EXPECT_TRUE(b.Answered(bound)) << "no answer within the download's budget";
         EXPECT_EQ(catalogue.LastChannel(), "");
         EXPECT_FALSE(shell::ReadFileBytes(b.folder.Path("tv.dat"))) << "nothing started, nothing is named";
         EXPECT_FALSE(b.program.Heartbeat().TvConnecting());
 
         // The next key is answered and the screen follows it, there and back.
-        b.Key(ui::Key::F4);
-        EXPECT_TRUE(b.Reg().audioSide);
-        b.Settle();
-        EXPECT_EQ(b.ScreenPixel(kStereoStripPoint), kStereoPanelColour);
-        b.Key(ui::Key::F4);
-        EXPECT_FALSE(b.Reg().audioSide);
-        b.Settle();
-        EXPECT_EQ(b.ScreenPixel(kStripPoint), kPanelBackColour);
+        b.ExpectSidesSwitchThereAndBack();
     }
 
     // The same press with a good server starts the channel.
@@ -91,6 +84,7 @@ TEST(HostilePeers, AfterEachFailedDownloadTheStackAnswersTheNextKeyAndPaints)
         [&](const std::string&) { return support::LoopbackHttpServer::Answer(200, content.body); });
     catalogue.SetSiteBase(server.BaseUrl());
     b.Key(ui::Key::Digit1, /*ctrl=*/true);
+    EXPECT_TRUE(b.Answered(bound));
     EXPECT_EQ(catalogue.LastChannel(), "Alpha");
     EXPECT_TRUE(b.program.Heartbeat().TvConnecting());
 }

@@ -45,6 +45,11 @@ inline constexpr gfx::Colour kStereoPanelColour = gfx::Rgb(150, 150, 20);
 inline constexpr gfx::Colour kBoxColour = gfx::Rgb(90, 20, 90);
 inline constexpr gfx::Colour kButtonColour = gfx::Rgb(250, 250, 250);
 
+// On the 1280 x 1024 screen: a point of the control strip's TV page, and one
+// of its audio-side page.
+inline constexpr gfx::Point kStripPoint{128 + 5, 727 + 5};
+inline constexpr gfx::Point kStereoStripPoint{128 + 300, 727 + 130};
+
 inline skin::PackFile Picture(std::string_view name, gfx::Size size, gfx::Colour colour)
 {
     return {std::string(name), skin::EncodeBmp32(gfx::Bitmap(size.cx, size.cy, colour))};
@@ -164,6 +169,24 @@ struct StackBench {
         program.Desktop().Pump();
     }
     void Tick(ui::Millis ms) { clock.Advance(ms); }
+    // Runs the slides between the sides to their end, as the 10 ms timers would.
+    void SettleSlides()
+    {
+        for (int i = 0; i < 200 && (Video().IsSliding() || Controls().IsSliding()); ++i) Tick(10);
+        program.Desktop().Pump();
+    }
+    // The stack answers keys and the screen follows: F4 to the audio side and back.
+    void ExpectSidesSwitchThereAndBack()
+    {
+        Key(ui::Key::F4);
+        EXPECT_TRUE(Reg().audioSide);
+        SettleSlides();
+        EXPECT_EQ(ScreenPixel(kStereoStripPoint), kStereoPanelColour);
+        Key(ui::Key::F4);
+        EXPECT_FALSE(Reg().audioSide);
+        SettleSlides();
+        EXPECT_EQ(ScreenPixel(kStripPoint), kPanelBackColour);
+    }
 
     skin::Registry& Reg() { return program.Registry(); }
     app::CCanvas& Canvas() { return *program.Canvas(); }

@@ -116,6 +116,10 @@ struct TvBench : StackBench {
         return false;
     }
 
+    // The catalogue's answer to the channel last asked for has come (and
+    // been acted on), or there was none to wait for.
+    void Answered() { EXPECT_TRUE(WaitFor([&] { return !P().Lookup().Pending(); })) << "no answer came"; }
+
     gfx::Rect PanelRect() { return P().WindowRect(); }
     gfx::Point PanelPoint(int x, int y) { return {PanelRect().left + x, PanelRect().top + y}; }
 
@@ -137,6 +141,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     EXPECT_EQ(b.P().Button(panel::kPreset3)->TooltipText(), "Preset Channel 3");
 
     b.Key(ui::Key::Digit1, true);
+    b.Answered();
     EXPECT_EQ(b.LastChannelFile(), "Charlie");
     EXPECT_EQ(b.P().CurrentChannel(), "Charlie");
     EXPECT_TRUE(b.Connecting());
@@ -162,6 +167,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     // The button of the second preset does what Ctrl+2 does.
     const gfx::Rect preset2 = resources::FindControl(panel::kLayout, panel::kPreset2)->rect;
     b.Click(b.PanelPoint(preset2.left + 5, preset2.top + 5));
+    b.Answered();
     EXPECT_EQ(b.LastChannelFile(), "Alpha");
     EXPECT_EQ(b.Player().GetUiMode(), "full");
     EXPECT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
@@ -191,6 +197,7 @@ TEST(TvPanel, AChannelWhoseAddressCannotBeHadIsNotPlayed)
     b.Start();
 
     b.P().PlayChannel(0);
+    b.Answered();
     ASSERT_EQ(b.LastChannelFile(), "Good");
     ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
 
@@ -199,6 +206,7 @@ TEST(TvPanel, AChannelWhoseAddressCannotBeHadIsNotPlayed)
     for (int index : {1, 2, 3, 4}) {
         SCOPED_TRACE(index);
         b.P().PlayChannel(index);
+        b.Answered();
         EXPECT_EQ(b.LastChannelFile(), "Good");
         EXPECT_EQ(b.P().Catalogue().LastChannel(), "Good");
         EXPECT_FALSE(b.Connecting()) << "no stream was handed to the player";
@@ -511,6 +519,7 @@ TEST(TvPanel, RestingOnTheLogoOpensTheChannelMenuAndAChosenEntryPlays)
     Watchdog watchdog(b.screen, std::chrono::seconds(20));
     b.program.Desktop().Pump();
     watchdog.Stop();
+    b.Answered();
     EXPECT_FALSE(watchdog.Fired()) << "the menu never closed";
     EXPECT_EQ(kind, skin::ChannelMenuKind::TvChannels);
     EXPECT_EQ(itemHeight, panel::kMenuItemHeight);
@@ -613,6 +622,7 @@ TEST(TvPanel, TheChannelMenuClosesOnAClickOutsideTheProgramAndOnEscFromElsewhere
         // With the keyboard ours, the program answers the next key.
         if (!c.focusElsewhere) {
             b.Key(ui::Key::Digit1, true);
+            b.Answered();
             EXPECT_EQ(b.LastChannelFile(), "Charlie");
         }
     }

@@ -52,3 +52,19 @@ start_desktop() {
     sleep 0.05
   done
 }
+
+# Starts the program $1 with VANTORO_TRACE_START=1, its output in
+# $work/vantoro.log, and waits until it has shown its first frame, plus a
+# moment to settle; its pid in $program.
+start_program() {
+  VANTORO_TRACE_START=1 "$1" >"$work/vantoro.log" 2>&1 &
+  program=$!
+  pids+=("$program")
+  for _ in $(seq 200); do
+    grep -q "first frame" "$work/vantoro.log" 2>/dev/null && break
+    kill -0 "$program" 2>/dev/null || fail "the program ended early: $(cat "$work/vantoro.log")"
+    sleep 0.05
+  done
+  grep -q "first frame" "$work/vantoro.log" || fail "the program showed nothing within 10 s"
+  sleep 0.5
+}

@@ -104,16 +104,7 @@ find_menu() {
   return 1
 }
 
-"$vantoro" >"$work/vantoro.log" 2>&1 &
-program=$!
-pids+=("$program")
-for _ in $(seq 200); do
-  grep -q "first frame" "$work/vantoro.log" 2>/dev/null && break
-  kill -0 "$program" 2>/dev/null || fail "the program ended early: $(cat "$work/vantoro.log")"
-  sleep 0.05
-done
-grep -q "first frame" "$work/vantoro.log" || fail "the program showed nothing within 10 s"
-sleep 0.5
+start_program "$vantoro"
 
 # The logo button lies at (34, 73) of the control panel, 228 x 56. A pointer
 # that comes to rest there opens the menu; it is moved a little at a time,

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/Picture.h"
@@ -13,6 +15,7 @@
 #include "platform/shell/SettingsFolder.h"
 #include "support/TempFolder.h"
 #include "tv/Catalogue.h"
+#include "tv/CatalogueLookup.h"
 #include "tv/MediaView.h"
 #include "tv/SiteAddress.h"
 
@@ -65,6 +68,7 @@ struct TreeBench {
         catalogue.SetSiteBase(tv::FileUrl(site) + "/");
         catalogue.SetChannels(tv::ChannelTable::Parse(kChannels));
         catalogue.SetSettingsFolder(shell::SettingsFolder(bench.folder.Path()));
+        lookup.Start([this](tv::CatalogueLookup::Task task) { bench.desktop.Post(std::move(task)); });
 
         panel.Create(bench.desktop, {.rect = gfx::Rect::FromSize(50, 50, 400, 300)});
         tree.Create(bench.desktop, {.parent = &panel, .rect = treeRect, .id = 10322});
@@ -83,7 +87,21 @@ struct TreeBench {
         return tree.ClientToScreen(gfx::Point{label.left + 4, label.top + label.Height() / 2});
     }
     CMediaView::ItemId Child(std::size_t i) const { return tree.ChildrenOf(tree.Root()).at(i); }
-    void Click(CMediaView::ItemId item) { bench.Click(On(item)); }
+    // A click, and the catalogue's answer to it, if it asked.
+    void Click(CMediaView::ItemId item)
+    {
+        bench.Click(On(item));
+        Answered();
+    }
+    void Answered()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (lookup.Pending() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            bench.desktop.Pump();
+        }
+        EXPECT_FALSE(lookup.Pending()) << "the catalogue never answered";
+    }
     void Key(ui::Key key)
     {
         bench.screen.KeyDown(key);
@@ -98,8 +116,9 @@ struct TreeBench {
 
     Bench bench;
     tv::Catalogue catalogue;
+    tv::CatalogueLookup lookup{catalogue};
     Panel panel;
-    CMediaView tree{bench.registry, catalogue};
+    CMediaView tree{bench.registry, catalogue, lookup};
     int closes = 0;
     std::vector<std::string> started;
 };
@@ -200,6 +219,7 @@ TEST(MediaView, OnlyAMouseClickOnAChannelPlaysIt)
     t.bench.screen.MouseDown(t.On(pulse));
     t.bench.screen.MouseUp(t.On(velvet));
     t.bench.desktop.Pump();
+    EXPECT_FALSE(t.lookup.Pending()) << "nothing was asked";
     EXPECT_EQ(t.tree.Selected(), kite);
     EXPECT_EQ(t.closes, 4);
 }

@@ -25,6 +25,9 @@ void InitialiseOnce()
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
 struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
@@ -58,6 +61,50 @@ FetchResult Failure(FetchResult result, FetchError error, std::string message)
     result.message = std::move(message);
     result.body.clear();
     result.truncated = false;
+    return result;
+}
+
+// Asked by curl between the steps of a transfer: a cancelled fetch stops there.
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancel = static_cast<const FetchCancel*>(user);
+    return cancel && cancel->Cancelled() ? 1 : 0;
+}
+
+// Runs one transfer to its end. curl_easy_perform would do the same, but
+// sleeps up to a second at a time where nothing can wake it; here Cancel
+// wakes the wait at once.
+CURLcode Perform(CURL* easy, CURLM* multi, const FetchCancel* cancel)
+{
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (bool done = false; !done;) {
+        if (cancel && cancel->Cancelled()) break;
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done) break;
+        if (running == 0) {
+            // Finished without saying how: never seen, but no reason to wait.
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        // curl shortens the wait to its own next time-out.
+        if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, easy);
     return result;
 }
 
@@ -101,6 +148,37 @@ bool WorthAnotherAttempt(CURLcode code, CURL* easy)
 
 } // namespace
 
+// Lets a FetchCancel reach the transfers of the fetch that runs with it.
+class FetchCancelScope {
+public:
+    FetchCancelScope(FetchCancel* cancel, CURLM* multi) : m_cancel(cancel)
+    {
+        if (!m_cancel) return;
+        std::lock_guard lock(m_cancel->m_mutex);
+        m_cancel->m_transfers = multi;
+    }
+    ~FetchCancelScope()
+    {
+        if (!m_cancel) return;
+        std::lock_guard lock(m_cancel->m_mutex);
+        m_cancel->m_transfers = nullptr;
+    }
+    FetchCancelScope(const FetchCancelScope&) = delete;
+    FetchCancelScope& operator=(const FetchCancelScope&) = delete;
+
+private:
+    FetchCancel* m_cancel;
+};
+
+void FetchCancel::Cancel()
+{
+    m_cancelled = true;
+    std::lock_guard lock(m_mutex);
+    // The transfers cannot be cleaned up while we hold the lock, so the
+    // wake-up never reaches a freed handle.
+    if (m_transfers) curl_multi_wakeup(static_cast<CURLM*>(m_transfers));
+}
+
 const char* FetchErrorName(FetchError error)
 {
     switch (error) {
@@ -111,15 +189,17 @@ const char* FetchErrorName(FetchError error)
     case FetchError::Timeout: return "timeout";
     case FetchError::HttpStatus: return "http status";
     case FetchError::TooManyRedirects: return "too many redirects";
+    case FetchError::Cancelled: return "cancelled";
     case FetchError::Transfer: return "transfer";
     }
     return "unknown";
 }
 
-FetchResult Fetch(const std::string& url, const FetchOptions& options)
+FetchResult Fetch(const std::string& url, const FetchOptions& options, FetchCancel* cancel)
 {
     InitialiseOnce();
     FetchResult result;
+    if (cancel && cancel->Cancelled()) return Failure(std::move(result), FetchError::Cancelled, "cancelled");
 
     std::string scheme;
     std::string path;
@@ -135,7 +215,9 @@ FetchResult Fetch(const std::string& url, const FetchOptions& options)
     }
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    if (!easy) return Failure(std::move(result), FetchError::Transfer, "cannot create a transfer");
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) return Failure(std::move(result), FetchError::Transfer, "cannot create a transfer");
+    const FetchCancelScope reachable(cancel, multi.get());
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0L, options.totalTimeoutMs));
     const int attempts = std::max(1, options.connectAttempts);
@@ -165,9 +247,13 @@ FetchResult Fetch(const std::string& url, const FetchOptions& options)
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, cancel);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 
-        const CURLcode code = curl_easy_perform(h);
+        const CURLcode code = Perform(h, multi.get(), cancel);
         ++result.attempts;
+        if (cancel && cancel->Cancelled()) return Failure(std::move(result), FetchError::Cancelled, "cancelled");
 
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

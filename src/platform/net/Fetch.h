@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 namespace net {
@@ -29,6 +31,7 @@ enum class FetchError {
     Timeout,      // the total budget ran out
     HttpStatus,   // the server answered with a status other than 2xx
     TooManyRedirects,
+    Cancelled,    // FetchCancel::Cancel was called
     Transfer,     // anything else: broken reply, missing file, connection lost
 };
 
@@ -43,10 +46,32 @@ struct FetchResult {
     bool Ok() const { return error == FetchError::None; }
 };
 
+// Lets another thread end a fetch that is under way. Nothing waits for the
+// time-outs: a fetch waiting on a silent server is woken and gives up at
+// once with FetchError::Cancelled, and one not yet started never connects.
+// One per fetch; it must outlive the Fetch call it is given to.
+class FetchCancel {
+public:
+    FetchCancel() = default;
+    FetchCancel(const FetchCancel&) = delete;
+    FetchCancel& operator=(const FetchCancel&) = delete;
+
+    // Safe from any thread, any number of times.
+    void Cancel();
+    bool Cancelled() const { return m_cancelled.load(); }
+
+private:
+    friend class FetchCancelScope;
+    std::atomic<bool> m_cancelled{false};
+    std::mutex m_mutex;
+    void* m_transfers = nullptr; // the transfers to wake, while a fetch runs
+};
+
 // Fetches an http://, https:// or file:// URL synchronously on the calling
 // thread. Redirects are followed to http and https only, so a web server can
-// never point the program at a local file.
-FetchResult Fetch(const std::string& url, const FetchOptions& options = {});
+// never point the program at a local file. With `cancel`, another thread can
+// end it early.
+FetchResult Fetch(const std::string& url, const FetchOptions& options = {}, FetchCancel* cancel = nullptr);
 
 // Short name of an error kind, for messages and test output.
 const char* FetchErrorName(FetchError error);

@@ -349,6 +349,8 @@ int Desktop::RunModal(Window& window, ModalMode mode)
 
 bool Desktop::EndModal(Window& window, int result) { return m_loop.End(window, result); }
 
+void Desktop::EndAllModal(int result) { m_loop.EndAll(result); }
+
 // --- Input -----------------------------------------------------------------
 
 void Desktop::Dispatch(const InputEvent& e)
@@ -402,7 +404,7 @@ void Desktop::Dispatch(const InputEvent& e)
         }
         break;
     case T::Quit:
-        m_loop.EndAll(kIdCancel);
+        EndAllModal(kIdCancel);
         break;
     }
 }

@@ -102,6 +102,9 @@ public:
     // Under a manual clock the loop jumps to the next timer instead of waiting.
     int RunModal(Window& window, ModalMode mode = ModalMode::DisableOwner);
     bool EndModal(Window& window, int result);
+    // Ends every modal loop that runs, each with `result`: the program
+    // quitting with boxes or menus open over its main window.
+    void EndAllModal(int result);
     int ModalDepth() const { return static_cast<int>(m_loop.Frames().size()); }
     // Handles everything already queued (tasks, input, due timers) without
     // waiting, then paints. What tests call after injecting input.

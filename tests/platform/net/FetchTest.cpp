@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/net/Fetch.h"
 #include "support/LoopbackHttpServer.h"
@@ -164,6 +165,60 @@ TEST(Fetch, ServerThatNeverAnswersCostsOnlyTheBudget)
     EXPECT_TRUE(r.body.empty());
     // Not a speed check: without the budget this would wait for ever.
     EXPECT_LT(spent, std::chrono::seconds(5));
+}
+
+// Another thread ends a fetch that waits on a server: at once, whatever the
+// server is doing, and a fetch cancelled before it starts never connects.
+TEST(Fetch, CancelEndsAFetchAtOnce)
+{
+    struct Case {
+        const char* what;
+        Reply reply;
+        bool cancelFirst;
+    };
+    Reply stalled = LoopbackHttpServer::Answer(200, "http://streams.test/1\r\n");
+    stalled.stallAfter = 0;
+    Reply dribbling = LoopbackHttpServer::Answer(200, "http://streams.test/1\r\n");
+    dribbling.perByte = std::chrono::milliseconds(200);
+    const Case cases[] = {
+        {"a server that never answers", LoopbackHttpServer::Silent(), false},
+        {"a reply that stops after its header", stalled, false},
+        {"a reply at five bytes a second", dribbling, false},
+        {"cancelled before it starts", LoopbackHttpServer::Silent(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer server([&](const std::string&) { return c.reply; });
+        net::FetchOptions options = Quick();
+        // Far more than the test waits: whatever ends the fetch sooner is the cancel.
+        options.totalTimeoutMs = 60'000;
+        net::FetchCancel cancel;
+        if (c.cancelFirst) cancel.Cancel();
+        std::atomic<bool> done{false};
+        net::FetchResult r;
+        std::thread fetching([&] {
+            r = net::Fetch(server.BaseUrl() + "1.ch", options, &cancel);
+            done = true;
+        });
+        if (!c.cancelFirst) {
+            const auto asked = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (server.Requests() == 0 && std::chrono::steady_clock::now() < asked)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_EQ(server.Requests(), 1);
+            // Well into the wait, where nothing but the cancel wakes the fetch.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_FALSE(done);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        cancel.Cancel();
+        fetching.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(r.error, net::FetchError::Cancelled) << r.message;
+        EXPECT_TRUE(r.body.empty());
+        if (c.cancelFirst) {
+            EXPECT_EQ(server.Connections(), 0);
+        }
+    }
 }
 
 TEST(Fetch, HeadersThatNeverEndCostOnlyTheBudget)

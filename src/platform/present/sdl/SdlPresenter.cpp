@@ -150,6 +150,9 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(std::string* error)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The program asks itself to end on SIGINT and SIGTERM (and SIGHUP,
+    // which SDL does not know), through one road of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     int rc;
     {
 #ifdef VANTORO_SDL_LEAK_CHECKED
