@@ -34,20 +34,27 @@ std::string Address(int number) { return "av://lavfi:sine=frequency=" + std::to_
 struct LookupBench : StackBench {
     explicit LookupBench(const LoopbackHttpServer& server)
     {
-        ::setenv("VANTORO_MPV_AO", "null", 1);
         std::vector<skin::PackFile> files = StackPack();
         const std::string channels = "3\r\nNews\r\nOne\r\n0\r\nAlpha\r\nNews\r\nTwo\r\n0\r\nBravo\r\n"
                                      "News\r\nThree\r\n0\r\nCharlie\r\n";
         files.push_back({"channels.tv", std::vector<std::uint8_t>(channels.begin(), channels.end())});
         std::string error;
         EXPECT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", files, &error)) << error;
-        std::ofstream(app::kTvPresetsFile) << "0\n1\n2\n";
-        std::ofstream("vantoro.conf") << "site_base = " << server.BaseUrl() << "\n";
+        std::ofstream(folder.Path(app::kTvPresetsFile)) << "0\n1\n2\n";
+        std::ofstream(folder.Path("vantoro.conf")) << "site_base = " << server.BaseUrl() << "\nmpv_ao = null\n";
         Start();
         Panel().Catalogue().Options().totalTimeoutMs = 60'000;
     }
 
     tv::CatalogueLookup& Lookup() { return Panel().Lookup(); }
+
+    // "tv.dat" as the last answer left it; nothing when no answer came.
+    std::optional<std::string> LastChannelFile() const
+    {
+        const auto bytes = shell::ReadFileBytes(folder.Path(tv::kLastChannelFile));
+        if (!bytes) return std::nullopt;
+        return std::string(bytes->begin(), bytes->end());
+    }
 
     // Pumps the loop (the hand-driven clock standing still) until `done`.
     bool PumpUntil(const std::function<bool()>& done, Clock::duration limit = 10s)
@@ -61,13 +68,6 @@ struct LookupBench : StackBench {
         }
     }
 };
-
-std::optional<std::string> LastChannelFile()
-{
-    const auto bytes = shell::ReadFileBytes(tv::kLastChannelFile);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
-}
 
 } // namespace
 
@@ -84,7 +84,7 @@ TEST(ChannelLookup, WhileTheServerIsSilentTheStackAnswersTheNextKeyAndExitDoesNo
     b.ExpectSidesSwitchThereAndBack();
     EXPECT_TRUE(b.Lookup().Pending()) << "the download was still under way all along";
     EXPECT_EQ(b.Panel().Catalogue().LastChannel(), "");
-    EXPECT_FALSE(LastChannelFile());
+    EXPECT_FALSE(b.LastChannelFile());
 
     // Exit while it waits: the line is let go, long before the budget would.
     const auto start = Clock::now();
@@ -93,7 +93,7 @@ TEST(ChannelLookup, WhileTheServerIsSilentTheStackAnswersTheNextKeyAndExitDoesNo
     const auto end = Clock::now() + 10s;
     while (server.OpenConnections() > 0 && Clock::now() < end) std::this_thread::sleep_for(5ms);
     EXPECT_EQ(server.OpenConnections(), 0);
-    EXPECT_FALSE(LastChannelFile()) << "nothing started on the way out";
+    EXPECT_FALSE(b.LastChannelFile()) << "nothing started on the way out";
 }
 
 TEST(ChannelLookup, ThreePresetsInARowPlayOnlyTheThirdOnceItsAnswerComes)
@@ -120,16 +120,16 @@ TEST(ChannelLookup, ThreePresetsInARowPlayOnlyTheThirdOnceItsAnswerComes)
         const std::vector<std::string> paths = server.Paths();
         return server.OpenConnections() == 1 && !paths.empty() && paths.back() == Path(3);
     })) << server.OpenConnections() << " connections open";
-    EXPECT_FALSE(LastChannelFile());
+    EXPECT_FALSE(b.LastChannelFile());
     EXPECT_FALSE(b.program.Heartbeat().TvConnecting());
 
     server.Release();
     ASSERT_TRUE(b.PumpUntil([&] { return !b.Lookup().Pending(); }));
-    EXPECT_EQ(LastChannelFile(), "Charlie");
+    EXPECT_EQ(b.LastChannelFile(), "Charlie");
     EXPECT_EQ(b.Panel().Catalogue().LastChannel(), "Charlie");
     EXPECT_TRUE(b.program.Heartbeat().TvConnecting());
     // And no older answer turns up after it.
     b.PumpUntil([] { return false; }, 300ms);
-    EXPECT_EQ(LastChannelFile(), "Charlie");
+    EXPECT_EQ(b.LastChannelFile(), "Charlie");
     EXPECT_EQ(b.Panel().CurrentChannel(), "Charlie");
 }
