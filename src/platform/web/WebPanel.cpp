@@ -44,10 +44,10 @@ bool FitsOneLine(const std::string& address)
 
 // Waits for the helper's "ready" line; false when it ends, says anything
 // else or takes longer than the timeout.
-bool AwaitReady(int fd)
+bool AwaitReady(int fd, std::chrono::milliseconds timeout)
 {
     std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WebPanel::kStartTimeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (got.size() < kReady.size()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
@@ -67,7 +67,8 @@ bool AwaitReady(int fd)
 
 } // namespace
 
-WebPanel::WebPanel(std::string helper, Fallback fallback) : m_helper(std::move(helper)), m_fallback(std::move(fallback))
+WebPanel::WebPanel(std::string helper, Fallback fallback, std::chrono::milliseconds startTimeout)
+    : m_helper(std::move(helper)), m_fallback(std::move(fallback)), m_startTimeout(startTimeout)
 {
 }
 
@@ -126,24 +127,27 @@ bool WebPanel::Start()
     }
     m_pid = pid;
     m_socket = ends[0];
-    if (!AwaitReady(m_socket)) {
-        Stop();
+    if (!AwaitReady(m_socket, m_startTimeout)) {
+        // It would not listen to "quit" either.
+        Stop(false);
         return false;
     }
     return true;
 }
 
-void WebPanel::Stop()
+void WebPanel::Stop(bool gently)
 {
-    if (m_socket >= 0) {
+    if (m_socket >= 0 && gently) {
         // Told to quit, and its end of the socket closes as well, which is
         // enough for a helper that is busy with a page.
         Send("quit");
+    }
+    if (m_socket >= 0) {
         ::close(m_socket);
         m_socket = -1;
     }
     if (m_pid > 0) {
-        const auto deadline = std::chrono::steady_clock::now() + kQuitGrace;
+        const auto deadline = std::chrono::steady_clock::now() + (gently ? kQuitGrace : std::chrono::milliseconds(0));
         while (Running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (m_pid > 0) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -20,11 +21,13 @@ public:
     // Takes an address the panel could not show; false when that failed too.
     using Fallback = std::function<bool(const std::string& address)>;
 
-    // How long a starting helper may take to say that its window exists.
-    static constexpr int kStartTimeoutMs = 5000;
+    // How long a starting helper may take to say that its window exists;
+    // the program waits for it once, when the first page is opened.
+    static constexpr std::chrono::milliseconds kStartTimeout{10000};
 
     // `helper` is the helper program's path; empty means there is none.
-    explicit WebPanel(std::string helper = FindHelper(), Fallback fallback = DesktopBrowser());
+    explicit WebPanel(std::string helper = FindHelper(), Fallback fallback = DesktopBrowser(),
+                      std::chrono::milliseconds startTimeout = kStartTimeout);
     ~WebPanel();
     WebPanel(const WebPanel&) = delete;
     WebPanel& operator=(const WebPanel&) = delete;
@@ -46,12 +49,14 @@ public:
 
 private:
     bool Start();
-    void Stop();
+    // Asks the helper to leave and waits a little, or (not gently) kills it.
+    void Stop(bool gently = true);
     bool Running() const;
     bool Send(const std::string& line);
 
     std::string m_helper;
     Fallback m_fallback;
+    std::chrono::milliseconds m_startTimeout;
     // Reaped by whichever call first sees that the helper has ended.
     mutable pid_t m_pid = -1;
     int m_socket = -1;

@@ -214,6 +214,34 @@ TEST(WebPanel, WithoutAWorkingHelperPagesGoToTheFallback)
     EXPECT_FALSE(none.Open("http://127.0.0.1/", kPanel));
 }
 
+TEST(WebPanel, AHelperThatHangsOrBabblesAtStartIsLetGo)
+{
+    const struct {
+        const char* what;
+        std::string_view script;
+    } cases[] = {
+        {"says nothing", "#!/bin/sh\nprintf 'start %s 0\\n' \"$$\" >> \"$(dirname \"$0\")/commands.log\"\nexec sleep 60\n"},
+        {"says something else",
+         "#!/bin/sh\nprintf 'start %s 0\\n' \"$$\" >> \"$(dirname \"$0\")/commands.log\"\necho steady\nexec sleep 60\n"},
+    };
+    for (const auto& c : cases) {
+        const HelperFolder folder(c.script);
+        FallbackLog fallback;
+        pid_t pid = -1;
+        {
+            web::WebPanel panel(folder.Helper(), fallback.Fallback(), std::chrono::milliseconds(300));
+            EXPECT_TRUE(panel.Open("http://127.0.0.1/page", kPanel)) << c.what;
+            EXPECT_FALSE(panel.Visible()) << c.what;
+            const auto log = folder.AwaitLog(1);
+            ASSERT_EQ(log.size(), 1u) << c.what;
+            pid = StartedPid(log[0]);
+            // Not left behind while the panel lives on.
+            EXPECT_TRUE(ProcessGone(pid)) << c.what;
+        }
+        EXPECT_EQ(fallback.addresses, std::vector<std::string>{"http://127.0.0.1/page"}) << c.what;
+    }
+}
+
 TEST(WebPanel, AHelperThatDiedIsStartedAgainWithThePage)
 {
     const HelperFolder folder(kLoggingHelper);
