@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/web/WebPanel.h"
+#include "radio/WebBrowserHost.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -292,4 +293,23 @@ printf 'eof\n' >> "$log"
     const auto log = folder.Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "eof");
+}
+
+TEST(WebPanel, TheRadioWindowReachesThePanelThroughItsHost)
+{
+    const HelperFolder folder(kLoggingHelper);
+    FallbackLog fallback;
+    radio::WebBrowserHost host(folder.Helper(), fallback.Fallback());
+    radio::BrowserHost& browser = host;
+    EXPECT_FALSE(browser.Visible());
+    ASSERT_TRUE(browser.Open("http://127.0.0.1/index.php", kPanel));
+    EXPECT_TRUE(browser.Visible());
+    browser.Hide();
+    EXPECT_FALSE(browser.Visible());
+    EXPECT_EQ(folder.AwaitLog(5).back(), "hide");
+
+    radio::WebBrowserHost without("", fallback.Fallback());
+    EXPECT_TRUE(static_cast<radio::BrowserHost&>(without).Open("http://127.0.0.1/support.php", kPanel));
+    EXPECT_FALSE(without.Visible());
+    EXPECT_EQ(fallback.addresses, std::vector<std::string>{"http://127.0.0.1/support.php"});
 }
