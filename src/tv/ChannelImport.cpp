@@ -90,10 +90,12 @@ std::vector<std::string> ArrangeGroups(std::vector<std::string> order)
     return order;
 }
 
-bool IsNumberedChannelFile(const std::string& file, long& number)
+// "12.ch" (or "12.rd" for `extension` ".rd") gives 12.
+bool IsNumberedCatalogueFile(const std::string& file, std::string_view extension, long& number)
 {
-    if (file.size() < 4 || file.compare(file.size() - 3, 3, ".ch") != 0) return false;
-    const std::string digits = file.substr(0, file.size() - 3);
+    if (file.size() <= extension.size() || file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
+        return false;
+    const std::string digits = file.substr(0, file.size() - extension.size());
     if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), base::IsAsciiDigit))
         return false;
     number = std::stol(digits);
@@ -102,9 +104,12 @@ bool IsNumberedChannelFile(const std::string& file, long& number)
 
 } // namespace
 
-ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
+ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist, int kind)
 {
     ChannelImport import;
+    import.m_kind = kind == kRadioStation ? kRadioStation : kTvChannel;
+    const bool radio = import.m_kind == kRadioStation;
+    const std::string what = radio ? "stations" : "channels";
     import.m_warnings = playlist.Warnings();
 
     std::vector<ImportedChannel> found;
@@ -118,14 +123,15 @@ ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
             continue;
         }
         if (found.size() >= ChannelTable::kMaxRecords) {
-            import.m_warnings.push_back(where + "more than " + std::to_string(ChannelTable::kMaxRecords) +
-                                        " channels, the rest skipped");
+            import.m_warnings.push_back(where + "more than " + std::to_string(ChannelTable::kMaxRecords) + " " + what +
+                                        ", the rest skipped");
             break;
         }
         ImportedChannel channel;
         SplitLabels(entry.title.empty() ? entry.tvgName : entry.title, channel.name, channel.description);
         // A channel of several groups ("Kids;Animation") goes under the first.
-        channel.group = CleanField(entry.group.substr(0, entry.group.find(';')), kMaxGroupBytes);
+        const std::string& group = radio && entry.group.empty() ? entry.country : entry.group;
+        channel.group = CleanField(group.substr(0, group.find(';')), kMaxGroupBytes);
         if (channel.group.empty()) channel.group = kDefaultGroup;
         channel.address = entry.address;
         if (seenGroups.insert(channel.group).second) groupOrder.push_back(channel.group);
@@ -133,8 +139,9 @@ ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
     }
 
     // The program lists at most GroupList::kMaxGroups groups; the channels of
-    // any further group join the default one.
-    if (groupOrder.size() > GroupList::kMaxGroups) {
+    // any further group join the default one. The radio's country list has
+    // no such bound.
+    if (!radio && groupOrder.size() > GroupList::kMaxGroups) {
         const auto end = groupOrder.begin() + GroupList::kMaxGroups;
         const bool haveDefault = std::find(groupOrder.begin(), end, kDefaultGroup) != end;
         groupOrder.resize(haveDefault ? GroupList::kMaxGroups : GroupList::kMaxGroups - 1);
@@ -149,7 +156,8 @@ ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
 
     std::map<std::string, std::vector<std::size_t>> members;
     for (std::size_t i = 0; i < found.size(); ++i) members[found[i].group].push_back(i);
-    for (const std::string& group : ArrangeGroups(groupOrder)) {
+    const std::vector<std::string> arranged = ArrangeGroups(groupOrder);
+    for (const std::string& group : arranged) {
         for (const std::size_t i : members[group]) import.m_channels.push_back(std::move(found[i]));
     }
 
@@ -161,7 +169,7 @@ ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
     std::map<std::string, int> nextCopy;
     for (std::size_t i = 0; i < import.m_channels.size(); ++i) {
         std::string& name = import.m_channels[i].name;
-        if (name.empty()) name = "Channel " + std::to_string(i + 1);
+        if (name.empty()) name = (radio ? "Station " : "Channel ") + std::to_string(i + 1);
         if (!names.insert(name).second) {
             const std::string base = name;
             int& copy = nextCopy.try_emplace(base, 2).first->second;
@@ -170,7 +178,18 @@ ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
         }
     }
 
-    ChannelTable table = ChannelTable::Parse(import.ChannelsTvText());
+    if (radio) {
+        // Every country is listed; one the key numbering takes for seen
+        // already gives its stations no keys, and so no menu entries or presets.
+        import.m_groups = arranged;
+        for (std::size_t i = 1; i < arranged.size(); ++i) {
+            if (Swallowed(arranged, i))
+                import.m_warnings.push_back("the country \"" + arranged[i] +
+                                            "\" is part of the other country names run together; its stations get no keys");
+        }
+        return import;
+    }
+    ChannelTable table = ChannelTable::Parse(import.ListText());
     GroupList groups = GroupList::Build(table.Records());
     import.m_groups = groups.Names();
     for (const std::string& group : groupOrder) {
@@ -181,7 +200,12 @@ ChannelImport ChannelImport::FromPlaylist(const M3uPlaylist& playlist)
     return import;
 }
 
-std::string ChannelImport::ChannelsTvText() const
+std::string_view ChannelImport::ListEntry() const
+{
+    return m_kind == kRadioStation ? "channels.rd" : "channels.tv";
+}
+
+std::string ChannelImport::ListText() const
 {
     std::string text = std::to_string(m_channels.size()) + "\r\n";
     for (const ImportedChannel& channel : m_channels) {
@@ -193,16 +217,17 @@ std::string ChannelImport::ChannelsTvText() const
 bool ChannelImport::WriteSite(const SiteFolder& site, std::string* error) const
 {
     for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        if (!site.WriteCatalogueFile(kTvChannel, static_cast<int>(i + 1), m_channels[i].address, error)) return false;
+        if (!site.WriteCatalogueFile(m_kind, static_cast<int>(i + 1), m_channels[i].address, error)) return false;
     }
     if (!site.WritePages(error)) return false;
 
     const std::filesystem::path folder =
         std::filesystem::path(site.Root()) / std::string(kSiteFolder) / std::string(kPackageFolder);
+    const std::string_view extension = m_kind == kRadioStation ? ".rd" : ".ch";
     std::error_code failed;
     for (const auto& item : std::filesystem::directory_iterator(folder, failed)) {
         long number = 0;
-        if (item.is_regular_file(failed) && IsNumberedChannelFile(item.path().filename().string(), number) &&
+        if (item.is_regular_file(failed) && IsNumberedCatalogueFile(item.path().filename().string(), extension, number) &&
             number > static_cast<long>(m_channels.size()))
             std::filesystem::remove(item.path(), failed);
     }
@@ -222,13 +247,15 @@ bool ChannelImport::UpdatePack(const std::string& packPath, const GroupPictureMa
         files.push_back({index->entries[i].name, std::move(*data), true});
     }
 
-    const std::string text = ChannelsTvText();
-    const std::uint16_t listEntry = skin::FindPackEntry("channels.tv", *index);
-    if (listEntry == skin::kNoPackEntry) files.push_back({"channels.tv", {}});
+    const std::string text = ListText();
+    const std::string entryName(ListEntry());
+    const std::uint16_t listEntry = skin::FindPackEntry(entryName, *index);
+    if (listEntry == skin::kNoPackEntry) files.push_back({entryName, {}});
     files[listEntry == skin::kNoPackEntry ? files.size() - 1 : listEntry].data.assign(text.begin(), text.end());
 
     std::set<std::string> added;
-    for (const std::string& group : m_groups) {
+    // The radio shows no group pictures.
+    for (const std::string& group : m_kind == kTvChannel ? m_groups : std::vector<std::string>{}) {
         const std::string picture = GroupList::PictureName(group);
         if (skin::FindPackEntry(picture, *index) != skin::kNoPackEntry || !added.insert(picture).second) continue;
         if (!drawGroup) continue;

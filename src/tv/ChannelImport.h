@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "tv/M3uPlaylist.h"
+#include "tv/SiteAddress.h"
 
 namespace tv {
 
 class SiteFolder;
 
-// A channel as it goes into "channels.tv" and the catalogue.
+// A channel as it goes into "channels.tv" (or a station into "channels.rd",
+// its group being the country) and the catalogue.
 struct ImportedChannel {
     std::string group;
     std::string description;
@@ -27,6 +29,11 @@ struct ImportedChannel {
 // group are kept together, groups in the order they first appear, except that
 // a group whose name is part of an earlier one's ("News" after "Business
 // News") is moved forward, because the group list would not show it otherwise.
+//
+// Radio stations go the same way into "channels.rd" and ".rd" files. Their
+// group is the country the radio lists by (group-title, else tvg-country),
+// and the same moving forward keeps a country like "Ireland" after "Northern
+// Ireland" from losing its stations' keys.
 class ChannelImport {
 public:
     static constexpr std::size_t kMaxNameBytes = 100;
@@ -35,31 +42,38 @@ public:
     static constexpr std::size_t kMaxAddressBytes = 1024;
     static constexpr std::string_view kDefaultGroup = "Other";
 
-    static ChannelImport FromPlaylist(const M3uPlaylist& playlist);
+    // `kind` is kTvChannel or kRadioStation.
+    static ChannelImport FromPlaylist(const M3uPlaylist& playlist, int kind = kTvChannel);
+
+    int Kind() const { return m_kind; }
+    // "channels.tv" or "channels.rd".
+    std::string_view ListEntry() const;
 
     // In table order: channel i is served as catalogue file i + 1.
     const std::vector<ImportedChannel>& Channels() const { return m_channels; }
-    // The groups the program will list, in order.
+    // The groups (countries) the program will list, in order.
     const std::vector<std::string>& Groups() const { return m_groups; }
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
-    // The "channels.tv" text: the count, then four lines per channel, CR LF each.
-    std::string ChannelsTvText() const;
+    // The list's text: the count, then four lines per channel, CR LF each.
+    std::string ListText() const;
 
     // Writes the catalogue file of every channel and the site's pages, and
-    // removes numbered ".ch" files beyond the new count that an earlier,
-    // longer list left behind.
+    // removes numbered catalogue files of the same kind (".ch" or ".rd")
+    // beyond the new count that an earlier, longer list left behind.
     bool WriteSite(const SiteFolder& site, std::string* error = nullptr) const;
 
     // A picture for a group: the bytes of a ".bmp" file, or empty for none.
     using GroupPictureMaker = std::function<std::vector<std::uint8_t>(std::string_view group)>;
 
-    // Replaces "channels.tv" in the pack at `packPath` (every other entry
-    // kept) and adds a picture for each group that has none in the pack yet.
+    // Replaces the list in the pack at `packPath` (every other entry kept)
+    // and, for TV channels, adds a picture for each group that has none in
+    // the pack yet.
     // The pack is replaced atomically; on failure it is left as it was.
     bool UpdatePack(const std::string& packPath, const GroupPictureMaker& drawGroup, std::string* error = nullptr) const;
 
 private:
+    int m_kind = kTvChannel;
     std::vector<ImportedChannel> m_channels;
     std::vector<std::string> m_groups;
     std::vector<std::string> m_warnings;

@@ -13,6 +13,7 @@ struct M3uEntry {
     std::string tvgId;
     std::string tvgName;
     std::string logo;
+    std::string country; // tvg-country, which radio lists give instead of a group
     int line = 0;        // line of the address, counted from 1
 };
 
@@ -21,6 +22,10 @@ struct M3uEntry {
 // and other '#' lines, and the address. CR LF, LF or CR line ends, blank
 // lines and a UTF-8 byte order mark are all fine. A playlist without
 // #EXTINF lines (a bare list of addresses) works too.
+//
+// Radio stations come as often in PLS files ("[playlist]", then "File1=",
+// "Title1=", "Length1=" ... "NumberOfEntries=", "Version=2"), which Parse
+// reads as well, in the order of their numbers.
 class M3uPlaylist {
 public:
     // `folder`, when given, is where relative addresses (local files) are
@@ -32,6 +37,8 @@ public:
     const std::vector<std::string>& Warnings() const { return m_warnings; }
 
 private:
+    static M3uPlaylist ParsePls(std::string_view text, std::string_view folder);
+
     std::vector<M3uEntry> m_entries;
     std::vector<std::string> m_warnings;
 };

@@ -62,6 +62,9 @@ that come with the program are test cards that the player draws itself.</p>
 <pre><code>vantoro-pack import-m3u LIST.m3u --pack Interface/kwb.int --site ~/my-site</code></pre>
 <p>and point Vantoro at it with the line <code>site_base = file:///home/you/my-site/</code> in
 <code>~/.config/vantoro/vantoro.conf</code> (or any web server that serves the same folders).</p>
+<p>Radio stations come the same way, from an M3U or PLS playlist, into the station list and the
+same site:</p>
+<pre><code>vantoro-pack import-m3u STATIONS.pls --radio --pack Interface/kwb.int --site ~/my-site</code></pre>
 )";
 
 constexpr std::string_view kHome = R"(<h1>Vantoro</h1>

@@ -148,7 +148,7 @@ TEST(ChannelImport, ChannelsTheProgramReadsBackExactly)
     }
     EXPECT_EQ(import.Groups(), (std::vector<std::string>{"News, Weather", "Other", "Music", "Kids", "Sport"}));
 
-    const std::string text = import.ChannelsTvText();
+    const std::string text = import.ListText();
     EXPECT_EQ(text.substr(0, 4), "10\r\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 41);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 41);
@@ -190,7 +190,7 @@ TEST(ChannelImport, FieldsThatWouldBreakTheListAreMadeSafe)
     ASSERT_EQ(import.Warnings().size(), 1u);
     EXPECT_NE(import.Warnings()[0].find("longer than 1024"), std::string::npos);
 
-    const tv::ChannelTable table = tv::ChannelTable::Parse(import.ChannelsTvText());
+    const tv::ChannelTable table = tv::ChannelTable::Parse(import.ListText());
     ASSERT_EQ(table.Count(), c.size());
     for (std::size_t i = 0; i < c.size(); ++i) EXPECT_EQ(table[i].name, c[i].name);
 }
@@ -237,7 +237,7 @@ TEST(ChannelImport, DescriptionsCutToLengthReadBackExactly)
     const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(list));
     const auto& c = import.Channels();
     ASSERT_EQ(c.size(), static_cast<std::size_t>(channels));
-    const tv::ChannelTable table = tv::ChannelTable::Parse(import.ChannelsTvText());
+    const tv::ChannelTable table = tv::ChannelTable::Parse(import.ListText());
     ASSERT_EQ(table.Count(), c.size());
     for (std::size_t i = 0; i < c.size(); ++i) {
         const std::string& description = c[i].description;
@@ -260,7 +260,7 @@ TEST(ChannelImport, GroupsTheListWouldHideAreMovedForward)
         list += std::string("#EXTINF:-1 group-title=\"") + group + "\"," + group + " channel\nhttp://a/" + group + "\n";
     }
     const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(list));
-    std::vector<tv::ChannelRecord> records = tv::ChannelTable::Parse(import.ChannelsTvText()).Records();
+    std::vector<tv::ChannelRecord> records = tv::ChannelTable::Parse(import.ListText()).Records();
     const tv::GroupList listed = tv::GroupList::Build(records);
     EXPECT_EQ(listed.Count(), 5u);
     EXPECT_EQ(import.Groups(), listed.Names());
@@ -291,7 +291,7 @@ TEST(ChannelImport, SiteServesEveryChannel)
     ASSERT_TRUE(import.WriteSite(site));
 
     tv::Catalogue catalogue(site.BaseUrl());
-    catalogue.SetChannels(tv::ChannelTable::Parse(import.ChannelsTvText()));
+    catalogue.SetChannels(tv::ChannelTable::Parse(import.ListText()));
     for (const tv::ImportedChannel& channel : import.Channels()) {
         EXPECT_EQ(catalogue.FetchChannelStream(channel.name), channel.address) << channel.name;
     }
@@ -331,11 +331,151 @@ TEST(ChannelImport, PackGetsTheListAndMissingGroupPictures)
                                                "Sport.bmp"}));
     EXPECT_EQ(*skin::ReadPackEntryData(0, *index), logo);
     EXPECT_EQ(*skin::ReadPackEntryData(2, *index), music);
-    EXPECT_EQ(skin::ReadPackText("channels.tv", *index), import.ChannelsTvText());
+    EXPECT_EQ(skin::ReadPackText("channels.tv", *index), import.ListText());
     EXPECT_EQ(tv::ChannelTable::LoadChannelTable(*index).Count(), import.Channels().size());
 
     // A pack that is not there is not made up.
     std::string error;
     EXPECT_FALSE(import.UpdatePack(folder.Path("missing.int"), nullptr, &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(M3uPlaylist, ReadsPlsFiles)
+{
+    // As radio directories and SHOUTcast servers write them: numbers out of
+    // order, keys in any case, a title without its file, and lines that say
+    // nothing about the stations.
+    const std::string pls = "\xEF\xBB\xBF\r\n[Playlist]\r\n"
+                            "NumberOfEntries=4\r\n"
+                            "File2=http://radio.example:8000/jazz.mp3\r\n"
+                            "Title2=(#2 - 41/500) Jazz = Cool\r\n"
+                            "Length2=-1\r\n"
+                            "file1 = https://radio.example/news.aac \r\n"
+                            "TITLE1=Morning News\r\n"
+                            "Title3=Nothing to play\r\n"
+                            "File10=relative/folk.ogg\r\n"
+                            "File01=http://zero.example/padded\r\n"
+                            "File99999999=http://huge.example/\r\n"
+                            "no equals sign here\r\n"
+                            "; a comment\r\n"
+                            "Version=2\r\n";
+    const tv::M3uPlaylist playlist = tv::M3uPlaylist::Parse(pls, "/srv/lists");
+    const struct {
+        std::string title, address;
+        int line;
+    } expected[] = {
+        {"Morning News", "https://radio.example/news.aac", 7},
+        {"(#2 - 41/500) Jazz = Cool", "http://radio.example:8000/jazz.mp3", 4},
+        {"", "file:///srv/lists/relative/folk.ogg", 10},
+    };
+    ASSERT_EQ(playlist.Entries().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(playlist.Entries()[i].title, expected[i].title);
+        EXPECT_EQ(playlist.Entries()[i].address, expected[i].address);
+        EXPECT_EQ(playlist.Entries()[i].line, expected[i].line);
+        EXPECT_EQ(playlist.Entries()[i].group, "");
+    }
+    EXPECT_EQ(playlist.Warnings(), (std::vector<std::string>{"line 13: not a key=value line, skipped",
+                                                              "line 9: Title3 without a File3, skipped"}));
+
+    EXPECT_TRUE(tv::M3uPlaylist::Parse("[playlist]\n").Entries().empty());
+    // Only a file that starts with its section is read as PLS.
+    const auto m3u = tv::M3uPlaylist::Parse("#EXTM3U\nFile1=http://a/2\n");
+    ASSERT_EQ(m3u.Entries().size(), 1u);
+    EXPECT_EQ(m3u.Entries()[0].address, "File1=http://a/2");
+    static constexpr char withZero[] = "[playlist]\nFile1=http://a/\0" "1\nFile2=http://a/2\n";
+    const auto zero = tv::M3uPlaylist::Parse(std::string(withZero, sizeof withZero - 1));
+    ASSERT_EQ(zero.Entries().size(), 1u);
+    EXPECT_EQ(zero.Entries()[0].address, "http://a/2");
+}
+
+TEST(ChannelImport, RadioStationsGoIntoTheStationListByCountry)
+{
+    const std::string list = "#EXTM3U\n"
+                             "#EXTINF:-1 tvg-country=\"Northern Ireland\",Belfast Beat\nhttp://r.example/1\n"
+                             "#EXTINF:-1 group-title=\"Ireland\" tvg-country=\"IE\",Dublin Folk #trad\nhttp://r.example/2\n"
+                             "#EXTINF:-1 tvg-country=\"Norway\",Fjord FM [Not 24/7]\nhttp://r.example/3.pls\n"
+                             "#EXTINF:-1,\nhttp://r.example/4\n"
+                             "#EXTINF:-1 tvg-country=\"Ireland\",Cork Waves\nhttp://r.example/5\n";
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(list), tv::kRadioStation);
+    EXPECT_EQ(import.Kind(), tv::kRadioStation);
+    EXPECT_EQ(import.ListEntry(), "channels.rd");
+    struct Expect {
+        std::string country, description, name, address;
+    };
+    // "Ireland" goes before "Northern Ireland": after it, the station keys
+    // would count it as seen and give its stations none.
+    const std::vector<Expect> expected = {
+        {"Ireland", "", "Dublin Folk trad", "http://r.example/2"},
+        {"Ireland", "", "Cork Waves", "http://r.example/5"},
+        {"Northern Ireland", "", "Belfast Beat", "http://r.example/1"},
+        {"Norway", "Not 24/7", "Fjord FM", "http://r.example/3.pls"},
+        {"Other", "", "Station 5", "http://r.example/4"},
+    };
+    const tv::ChannelTable table = tv::ChannelTable::Parse(import.ListText());
+    ASSERT_EQ(import.Channels().size(), expected.size());
+    ASSERT_EQ(table.Count(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(import.Channels()[i].address, expected[i].address);
+        EXPECT_EQ(table[i].group, expected[i].country);
+        EXPECT_EQ(table[i].description, expected[i].description);
+        EXPECT_EQ(table[i].name, expected[i].name);
+    }
+    EXPECT_EQ(import.Groups(), (std::vector<std::string>{"Ireland", "Northern Ireland", "Norway", "Other"}));
+    // No country's name is found inside the names of the countries before it.
+    std::string seen;
+    for (const std::string& country : import.Groups()) {
+        EXPECT_EQ(seen.find(country), std::string::npos) << country;
+        seen += country;
+    }
+    EXPECT_TRUE(import.Warnings().empty());
+
+    // More countries than the TV's group list holds are all kept.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "#EXTINF:-1 tvg-country=\"C" + std::to_string(1000 + i) + "\",S\nhttp://a/" + std::to_string(i) + "\n";
+    EXPECT_EQ(tv::ChannelImport::FromPlaylist(tv::M3uPlaylist::Parse(many), tv::kRadioStation).Groups().size(), 300u);
+}
+
+TEST(ChannelImport, RadioSiteAndPackLeaveTheTvAlone)
+{
+    support::CurrentTempFolder folder;
+    const tv::SiteFolder site(folder.Path() + "/site");
+    for (int n = 1; n <= 5; ++n) {
+        ASSERT_TRUE(site.WriteCatalogueFile(tv::kRadioStation, n, "http://old/" + std::to_string(n)));
+        ASSERT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, n, "http://tv/" + std::to_string(n)));
+    }
+    const std::string tvList = "1\r\nNews\r\n\r\n0\r\nGlobe\r\n";
+    const std::string oldStations = "1\r\nA\r\n\r\n0\r\nOld\r\n";
+    ASSERT_TRUE(skin::WritePack("kwb.int", {{"channels.tv", {tvList.begin(), tvList.end()}},
+                                            {"channels.rd", {oldStations.begin(), oldStations.end()}}}));
+
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(
+        tv::M3uPlaylist::Parse("[playlist]\nFile1=http://r.example/a\nTitle1=A\nFile2=http://r.example/b\nTitle2=B\n"),
+        tv::kRadioStation);
+    ASSERT_TRUE(import.WriteSite(site));
+    bool drew = false;
+    ASSERT_TRUE(import.UpdatePack("kwb.int", [&](std::string_view) {
+        drew = true;
+        return std::vector<std::uint8_t>{'B', 'M'};
+    }));
+    EXPECT_FALSE(drew) << "the radio shows no group pictures";
+
+    const std::string files = folder.Path() + "/site/kwb5/package0/";
+    EXPECT_EQ(ReadFile(files + "1.rd"), "http://r.example/a\r\n");
+    EXPECT_EQ(ReadFile(files + "2.rd"), "http://r.example/b\r\n");
+    struct stat st {};
+    EXPECT_NE(::stat((files + "3.rd").c_str(), &st), 0);
+    EXPECT_NE(::stat((files + "5.rd").c_str(), &st), 0);
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(ReadFile(files + std::to_string(n) + ".ch"), "http://tv/" + std::to_string(n) + "\r\n");
+
+    tv::Catalogue catalogue(site.BaseUrl());
+    EXPECT_EQ(catalogue.DownloadCatalogueText(tv::kRadioStation, 2), "http://r.example/b");
+
+    const auto index = skin::ReadPackIndex("kwb.int");
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->entries.size(), 2u);
+    EXPECT_EQ(skin::ReadPackText("channels.rd", *index), "2\r\nOther\r\n\r\n0\r\nA\r\nOther\r\n\r\n0\r\nB\r\n");
+    EXPECT_EQ(skin::ReadPackText("channels.tv", *index), tvList);
 }

@@ -25,7 +25,7 @@ constexpr int kUsage = 2;
 // The biggest public lists are a few megabytes.
 constexpr std::size_t kMaxPlaylistBytes = 64u << 20;
 
-constexpr const char* kArguments = "LIST.m3u --pack PACK --site DIR";
+constexpr const char* kArguments = "LIST.m3u|LIST.pls --pack PACK --site DIR [--radio]";
 
 int Usage(std::ostream& err, const std::string& problem)
 {
@@ -38,9 +38,12 @@ int Usage(std::ostream& err, const std::string& problem)
 int ImportM3u(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string list, pack, site;
+    bool radio = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--pack" || a == "--site") {
+        if (a == "--radio") {
+            radio = true;
+        } else if (a == "--pack" || a == "--site") {
             if (i + 1 >= args.size()) return Usage(err, a + " needs a value");
             (a == "--pack" ? pack : site) = args[++i];
         } else if (!a.empty() && a[0] == '-') {
@@ -52,7 +55,7 @@ int ImportM3u(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
     if (list.empty()) return Usage(err, "give the playlist");
-    if (pack.empty()) return Usage(err, "give the pack to put the channel list in (--pack)");
+    if (pack.empty()) return Usage(err, std::string("give the pack to put the ") + (radio ? "station" : "channel") + " list in (--pack)");
     if (site.empty()) return Usage(err, "give the folder for the catalogue site (--site)");
 
     const auto bytes = shell::ReadFileBytes(list, kMaxPlaylistBytes + 1);
@@ -68,10 +71,11 @@ int ImportM3u(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string listFolder = std::filesystem::absolute(list, failed).parent_path().string();
     const tv::M3uPlaylist playlist =
         tv::M3uPlaylist::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), listFolder);
-    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(playlist);
+    const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(playlist, radio ? tv::kRadioStation : tv::kTvChannel);
     for (const std::string& warning : import.Warnings()) err << "vantoro-pack import-m3u: " << list << ": " << warning << "\n";
+    const char* things = radio ? "stations" : "channels";
     if (import.Channels().empty()) {
-        err << "vantoro-pack import-m3u: no channels in " << list << "; the pack is left as it was\n";
+        err << "vantoro-pack import-m3u: no " << things << " in " << list << "; the pack is left as it was\n";
         return kFailed;
     }
 
@@ -91,7 +95,7 @@ int ImportM3u(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const skingen::SkinStyle style;
     const skingen::SkinBuilder artist(style);
     const bool canDraw = !style.TinyFont().IsNull();
-    if (!canDraw) err << "vantoro-pack import-m3u: no font found through fontconfig; new groups get no picture\n";
+    if (!canDraw && !radio) err << "vantoro-pack import-m3u: no font found through fontconfig; new groups get no picture\n";
     const auto drawGroup = [&](std::string_view group) {
         if (!canDraw) return std::vector<std::uint8_t>{};
         // The caption stands right of the symbol, as on the default pictures.
@@ -104,9 +108,10 @@ int ImportM3u(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "vantoro-pack import-m3u: " << error << "\n";
         return kFailed;
     }
-    out << import.Channels().size() << " channels in " << import.Groups().size() << " groups: \"channels.tv\" in "
-        << pack << ", catalogue in " << folder.Root() << "\n"
-        << "To watch them, put this line in ~/.config/vantoro/vantoro.conf:\n"
+    out << import.Channels().size() << " " << things << " in " << import.Groups().size()
+        << (radio ? " countries: \"" : " groups: \"") << import.ListEntry() << "\" in " << pack << ", catalogue in "
+        << folder.Root() << "\n"
+        << "To " << (radio ? "listen to" : "watch") << " them, put this line in ~/.config/vantoro/vantoro.conf:\n"
         << "site_base = " << folder.BaseUrl() << "\n";
     return kDone;
 }

@@ -373,7 +373,8 @@ const std::vector<Command>& Commands()
         {"extract", "PACK [NAME...] [-o DIR] [--hue H]", "write one, several or all entries to DIR", Extract},
         {"add", "PACK FILE...", "append entries", Add},
         {"replace", "PACK FILE...", "replace the entries of the same name", Replace},
-        {"import-m3u", "LIST.m3u --pack PACK --site DIR", "channel list and catalogue site from a playlist",
+        {"import-m3u", "LIST.m3u|LIST.pls --pack PACK --site DIR [--radio]",
+         "channel (or, with --radio, station) list and catalogue site from a playlist",
          [](const Command&, const Args& args, Io& io) { return ImportM3u(args, io.out, io.err); }},
     };
     return commands;
