@@ -1,6 +1,7 @@
 #include "platform/cdaudio/CdAudioDevice.h"
 
 #include <cdio/cdio.h>
+#include <cdio/logging.h>
 #include <cdio/mmc.h>
 #include <mpv/client.h>
 #include <sys/stat.h>
@@ -96,6 +97,10 @@ bool EndsWith(const std::string& text, std::string_view tail)
     return text.size() >= tail.size() && Lower(text.substr(text.size() - tail.size())) == tail;
 }
 
+// The program keeps no log: libcdio's notes on unreadable images and absent
+// drives would land on the terminal.
+void QuietLog(cdio_log_level_t, const char*) {}
+
 bool FileExists(const std::string& path)
 {
     struct stat st {};
@@ -152,6 +157,7 @@ struct CdAudioDevice::Engine {
 
 CdAudioDevice::CdAudioDevice(Options options) : m_options(std::move(options))
 {
+    cdio_log_set_handler(&QuietLog);
     m_path = m_options.device.empty() ? std::string("/dev/cdrom") : m_options.device;
     m_image = !IsBlockDevice(m_path) && (EndsWith(m_path, ".cue") || EndsWith(m_path, ".bin"));
     if (m_image && EndsWith(m_path, ".bin")) {

@@ -69,10 +69,10 @@ int UnpackMsf(std::uint32_t packed);
 class CdAudioDevice {
 public:
     struct Options {
-        std::string device = "/dev/cdrom";
+        std::string device{"/dev/cdrom"};
         // Engine audio output; empty: VANTORO_MPV_AO, else the engine's own
         // choice. A machine without sound plays silently.
-        std::string audioOutput;
+        std::string audioOutput{};
     };
 
     explicit CdAudioDevice(Options options);

@@ -29,7 +29,7 @@ public:
         // `items` entries for a control with several items.
         bool uniform = false;
         int items = 1;
-        std::vector<std::int32_t> values;
+        std::vector<std::int32_t> values{};
     };
 
     using Listener = std::function<void(std::uint32_t controlId)>;

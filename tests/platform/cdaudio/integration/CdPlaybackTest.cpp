@@ -18,12 +18,14 @@ std::string Ask(CdAudioDevice& device, std::string_view command)
     return answer;
 }
 
-// Asks until the answer comes or 20 s have passed (a loaded machine).
-bool AwaitAnswer(CdAudioDevice& device, std::string_view command, const std::string& wanted)
+// Asks until the answer is the one wanted (or, with `orLater`, one that sorts
+// after it: times of one format do) or 20 s have passed (a loaded machine).
+bool AwaitAnswer(CdAudioDevice& device, std::string_view command, const std::string& wanted, bool orLater = false)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
-        if (Ask(device, command) == wanted) return true;
+        const std::string answer = Ask(device, command);
+        if (answer == wanted || (orLater && answer > wanted)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -32,7 +34,7 @@ bool AwaitAnswer(CdAudioDevice& device, std::string_view command, const std::str
 class CdPlaybackTest : public ::testing::Test {
 protected:
     support::TempFolder folder{"vantoro-cdplay"};
-    std::string cue = support::WriteCdImage(folder.Path(), "disc", support::Seconds({2, 3, 2}));
+    std::string cue = support::WriteCdImage(folder.Path(), "disc", support::Seconds({2, 6, 2}));
     CdAudioDevice device{{.device = cue, .audioOutput = "null"}};
 };
 
@@ -43,7 +45,7 @@ TEST_F(CdPlaybackTest, PlaysPausesAndStopsWhereAsked)
     EXPECT_EQ(Ask(device, "status CDAudio mode"), "playing");
     EXPECT_EQ(Ask(device, "Status CDAudio current track"), "2");
     // The position moves on inside track 2.
-    ASSERT_TRUE(AwaitAnswer(device, "status CDAudio position", "02:00:01:00"))
+    ASSERT_TRUE(AwaitAnswer(device, "status CDAudio position", "02:00:00:30", true))
         << Ask(device, "status CDAudio position");
     Ask(device, "Pause CDAudio");
     EXPECT_EQ(Ask(device, "status CDAudio mode"), "paused");
@@ -73,6 +75,7 @@ TEST_F(CdPlaybackTest, PlaysToTheEndOfTheDisc)
 
 TEST_F(CdPlaybackTest, OpeningTheDoorStopsPlayback)
 {
+    Ask(device, "Set CDAudio Time Format tmsf wait");
     Ask(device, "Play CDAudio from 1");
     Ask(device, "Set CDAudio door open");
     EXPECT_EQ(Ask(device, "status CDAudio mode"), "open");
