@@ -18,7 +18,7 @@ struct CdReadout {
     int trackCount = 0;
     std::string length = "00:00:00";
     std::string position = "00:00:00:00";
-    std::string mode;
+    std::string mode{};
 };
 
 // The CD player's liquid-crystal display: a pane picture with the time and

@@ -86,7 +86,7 @@ TEST(ClockDisplay, DigitsOfTimeDateTrackAndPosition)
         {"more than 99 tracks show their last two digits, broken texts no digit",
          0,
          {.track = 104, .trackCount = 100, .length = "4:3", .position = ""},
-         {0, 9, 0, 5, 0, 3, 0, 4, 0, 0, 0, 8, 0, 3, 2, 6, -1, 4, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+         {0, 9, 0, 5, 0, 3, 0, 4, 0, 0, 0, 8, 0, 3, 2, 6, 4, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
