@@ -62,6 +62,14 @@ unsigned CdControl::Send(std::string_view command, std::string* answer)
     return m_lastResult;
 }
 
+void CdControl::Note(const char* format, unsigned error)
+{
+    if (!m_options.debugNote) return;
+    char text[128];
+    std::snprintf(text, sizeof text, format, error);
+    m_options.debugNote(text);
+}
+
 void CdControl::UpdateMode()
 {
     std::string answer;
@@ -132,16 +140,16 @@ unsigned CdControl::StartUp()
 
     std::string answer;
     if (unsigned e = Send("status cdaudio media present", &answer)) {
-        std::printf("MCI Error %x determining CD media status\n", e);
+        Note("MCI Error %x determining CD media status\n", e);
         return e;
     }
     if (Lower(answer) != "true") {
-        std::printf("No media in CDRom drive\n");
+        Note("No media in CDRom drive\n");
         if (unsigned e = Send("Set CDAudio door closed wait")) return e;
         m_doorOpen = false;
         if (m_view.ejectTooltip) m_view.ejectTooltip("Open CD door");
         if (unsigned e = Send("status cdaudio media present", &answer)) {
-            std::printf("MCI Error %x determining CD media status\n", e);
+            Note("MCI Error %x determining CD media status\n", e);
             return e;
         }
         if (Lower(answer) != "true") {
@@ -154,7 +162,7 @@ unsigned CdControl::StartUp()
     }
     m_noDisc = false;
     if (unsigned e = Send("status cdaudio number of tracks", &answer)) {
-        std::printf("MCI Error %x determining CD media track count\n", e);
+        Note("MCI Error %x determining CD media track count\n", e);
         return e;
     }
     m_trackCount = shell::ParseInt(answer);
@@ -171,7 +179,7 @@ void CdControl::LookUpDisc()
     m_currentTrack = 1;
     std::string answer;
     if (unsigned e = Send("status cdaudio number of tracks", &answer))
-        std::printf("MCI Error %x determining CD media track count\n", e);
+        Note("MCI Error %x determining CD media track count\n", e);
     else
         m_trackCount = shell::ParseInt(answer);
     BuildPlainTrackList();
@@ -198,7 +206,7 @@ void CdControl::BuildPlainTrackList()
     for (int n = 1; n <= m_trackCount; ++n) {
         std::string length;
         if (unsigned e = Send("status cdaudio length track " + std::to_string(n), &length)) {
-            std::printf("MCI Error %x determining track length\n", e);
+            Note("MCI Error %x determining track length\n", e);
             complete = false;
             break;
         }

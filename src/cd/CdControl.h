@@ -48,6 +48,9 @@ public:
         std::function<int()> draw{};
         // Seconds of the local time, 0..59.
         std::function<int()> localSeconds{};
+        // Where the notes for a debugging developer go ("No media in CDRom
+        // drive", ...); the program keeps no log, so by default nowhere.
+        std::function<void(const std::string&)> debugNote{};
     };
 
     static constexpr std::string_view kInsertDisc = "Please Insert Music CD";
@@ -106,6 +109,7 @@ public:
 
 private:
     unsigned Send(std::string_view command, std::string* answer = nullptr);
+    void Note(const char* format, unsigned error = 0);
     void UpdateMode();
     void Select(int entry);
     void SetTrackList(std::vector<std::string> entries);

@@ -34,13 +34,16 @@ struct Rig {
     explicit Rig(std::vector<int> tracks, bool withDisc = true)
         : cue(withDisc ? support::WriteCdImage(folder.Path(), "disc", tracks) : folder.Path("absent.cue")),
           device({.device = cue, .audioOutput = "null"}),
-          control(device, log.View(), {.volumeFile = folder.Path("cdvolume.dat")})
+          control(device, log.View(),
+                  {.volumeFile = folder.Path("cdvolume.dat"),
+                   .debugNote = [this](const std::string& note) { notes.push_back(note); }})
     {
     }
     support::TempFolder folder{"vantoro-cdcontrol"};
     std::string cue;
     cdaudio::CdAudioDevice device;
     ViewLog log;
+    std::vector<std::string> notes;
     CdControl control;
 };
 
@@ -53,6 +56,7 @@ TEST(CdControl, NoDiscAtStart)
     EXPECT_EQ(rig.control.SelectedEntry(), 0);
     EXPECT_EQ(rig.log.transportTips, std::vector<bool>{true});
     EXPECT_EQ(rig.log.ejectTips, std::vector<std::string>{"Open CD door"});
+    EXPECT_EQ(rig.notes, std::vector<std::string>{"No media in CDRom drive\n"});
     // Every transport operation only sets the insert-disc tooltips again.
     using Op = void (CdControl::*)();
     for (Op op : {&CdControl::Play, &CdControl::PauseToggle, &CdControl::Stop, &CdControl::Next,
