@@ -24,6 +24,8 @@ constexpr int kMaxTracks = 99;
 // A drive without a disc is asked again at most this often; asking costs an
 // open of the drive.
 constexpr long long kDriveCheckMilliseconds = 1000;
+// A drive with a disc is asked about its tray and a changed disc at most this often.
+constexpr long long kDiscCheckMilliseconds = 250;
 
 std::string Lower(std::string_view text)
 {
@@ -220,7 +222,11 @@ bool CdAudioDevice::Refresh()
 {
     Pump();
     if (m_image) return m_toc.has_value();
+    const long long now = NowMilliseconds();
     if (m_toc) {
+        // A poll asks several questions in a row; the drive is asked once for all of them.
+        if (m_lastDriveCheck >= 0 && now - m_lastDriveCheck < kDiscCheckMilliseconds) return true;
+        m_lastDriveCheck = now;
         CdIo_t* cdio = cdio_open(m_path.c_str(), DRIVER_DEVICE);
         const bool open = cdio && mmc_get_tray_status(cdio) == 1;
         const bool changed = cdio && cdio_get_media_changed(cdio) == 1;
@@ -230,8 +236,8 @@ bool CdAudioDevice::Refresh()
             ForgetDisc();
         }
         if (!changed) return m_toc.has_value();
+        m_lastDriveCheck = -1;
     }
-    const long long now = NowMilliseconds();
     if (m_lastDriveCheck >= 0 && now - m_lastDriveCheck < kDriveCheckMilliseconds) return m_toc.has_value();
     m_lastDriveCheck = now;
     if (ReadToc()) {
