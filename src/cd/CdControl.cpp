@@ -123,6 +123,7 @@ int CdControl::MixerVolume() const
 
 unsigned CdControl::StartUp()
 {
+    UpdateMode();
     // The volume: the stored one, else what the line has now.
     m_mixer = std::make_unique<mixer::MasterOutputVolume>(&m_device.Line());
     m_sliderPosition = 25;
