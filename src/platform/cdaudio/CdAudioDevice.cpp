@@ -148,8 +148,11 @@ int UnpackMsf(std::uint32_t packed)
 struct CdAudioDevice::Engine {
     mpv_handle* handle = nullptr;
     std::int64_t entry = -1;
-    bool ended = false;
-    bool failed = false;
+    // The engine's position belongs to what we asked for only once our entry
+    // has started and the engine has restarted playback at its start; before
+    // that it may still be the last file's.
+    bool entryStarted = false;
+    bool positionValid = false;
 
     ~Engine()
     {
@@ -643,6 +646,8 @@ unsigned CdAudioDevice::StartPlayback(int from, int to)
     }
     mpv_free_node_contents(&result);
     m_engine->entry = entry;
+    m_engine->entryStarted = false;
+    m_engine->positionValid = false;
     m_playFrom = from;
     m_playTo = to;
     m_position = from;
@@ -668,6 +673,15 @@ void CdAudioDevice::Pump()
     while (true) {
         mpv_event* event = mpv_wait_event(m_engine->handle, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
+        if (event->event_id == MPV_EVENT_START_FILE && event->data) {
+            const auto* start = static_cast<const mpv_event_start_file*>(event->data);
+            if (start->playlist_entry_id == m_engine->entry) m_engine->entryStarted = true;
+            continue;
+        }
+        if (event->event_id == MPV_EVENT_PLAYBACK_RESTART) {
+            if (m_engine->entryStarted) m_engine->positionValid = true;
+            continue;
+        }
         if (event->event_id != MPV_EVENT_END_FILE || !event->data) continue;
         const auto* end = static_cast<const mpv_event_end_file*>(event->data);
         if (end->playlist_entry_id != m_engine->entry || m_engine->entry < 0) continue;
@@ -686,12 +700,11 @@ int CdAudioDevice::CurrentSector()
 {
     if (!m_toc) return 0;
     Pump();
-    if (m_state != State::Playing || !m_engine) return m_position;
+    if (m_state != State::Playing || !m_engine || !m_engine->positionValid) return m_position;
     double seconds = 0;
     if (mpv_get_property(m_engine->handle, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 || !std::isfinite(seconds))
         return m_position;
     const long long sector = m_toc->trackStarts.front() + std::llround(seconds * kFramesPerSecond);
-    // The engine's first readings may still be those of the seek before.
     m_position = static_cast<int>(std::clamp<long long>(sector, m_playFrom, std::max(m_playFrom, m_playTo - 1)));
     return m_position;
 }
