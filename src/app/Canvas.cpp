@@ -9,6 +9,7 @@
 #include "app/SettingsFiles.h"
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
+#include "platform/shell/Config.h"
 #include "platform/ui/Desktop.h"
 #include "resources/CanvasLayout.h"
 #include "skin/Registry.h"
@@ -16,6 +17,7 @@
 #include "tv/LogoScreen.h"
 #include "tv/MiniControlPanel.h"
 #include "tv/PlaybackScreen.h"
+#include "tv/SiteAddress.h"
 #include "tv/WideScreen.h"
 
 namespace app {
@@ -93,7 +95,8 @@ void CCanvas::OnCreate()
                                        .rect = gfx::Rect::FromSize(0, kVideoHeight, kVideoWidth, kVideoHeight),
                                        .visible = false});
 
-    m_stereoPage = std::make_unique<audio::CStereoNation>(m_registry, m_services.equalizerScheme);
+    m_stereoPage = std::make_unique<audio::CStereoNation>(m_registry, m_services.equalizerScheme, m_services.hue,
+                                                          CdPlayerSetup());
     m_stereoPage->Create(desktop, {.parent = m_videoScroller.get(), .rect = {0, 0, kVideoWidth, kVideoHeight},
                                    .visible = false});
 
@@ -188,6 +191,15 @@ void CCanvas::ReskinAll()
     if (m_bottomBar) m_bottomBar->Reskin();
     if (m_stereoPage) m_stereoPage->ReskinChildren();
     if (m_miniPanel) m_miniPanel->Reskin();
+}
+
+// What the CD player takes from the settings: the drive or disc image, and
+// the pages its two link buttons open.
+cd::CCDPlayer::Setup CCanvas::CdPlayerSetup() const
+{
+    return {.device = m_config.Get("cd_device", "/dev/cdrom"),
+            .cdPlayerPage = tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), "cdplayer/"),
+            .storeSearch = m_config.Get("store_search_url")};
 }
 
 tv::CMiniControlPanel* CCanvas::ShowMiniControlPanel()

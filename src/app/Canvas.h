@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/AppServices.h"
+#include "cd/CDPlayer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowRef.h"
 
@@ -72,6 +73,8 @@ protected:
     void OnMinimise(bool minimised) override;
 
 private:
+    cd::CCDPlayer::Setup CdPlayerSetup() const;
+
     void DestroyStack();
 
     skin::Registry& m_registry;

@@ -1,5 +1,7 @@
 #include "app/ControlPanel.h"
 
+#include "cd/CDPlayer.h"
+
 #include <algorithm>
 
 #include "app/Canvas.h"
@@ -52,6 +54,7 @@ void CControlPanel::OnCreate()
     r.controlPanel = this;
     r.hooks.exitWithConfirmation = [this] { ExitWithConfirmation(); };
     r.hooks.minimiseOrRestore = [this] { MinimiseOrRestore(); };
+    r.hooks.showChannelMenu = [this](skin::ChannelMenuKind kind, int itemHeight) { ShowChannelMenu(kind, itemHeight); };
 
     // Answers come back the way the player's events do.
     m_lookup.Start([desktop = GetDesktop()](tv::CatalogueLookup::Task task) { desktop->Post(std::move(task)); });
@@ -124,6 +127,7 @@ void CControlPanel::OnDestroy()
         r.controlPanel = nullptr;
         r.hooks.exitWithConfirmation = nullptr;
         r.hooks.minimiseOrRestore = nullptr;
+        r.hooks.showChannelMenu = nullptr;
     }
 }
 
@@ -325,8 +329,11 @@ void CControlPanel::SetPresetTooltips()
 
 void CControlPanel::ShowChannelMenu(skin::ChannelMenuKind kind, int itemHeight)
 {
-    // The radio's stations and the CD's tracks belong to windows of the
-    // audio side; only the TV list is the panel's own.
+    if (kind == skin::ChannelMenuKind::CdTracks) {
+        ShowCdTrackMenu(itemHeight);
+        return;
+    }
+    // The radio's stations belong to a window of the audio side.
     if (kind != skin::ChannelMenuKind::TvChannels) {
         m_registry.escapePass = false;
         return;
@@ -348,6 +355,28 @@ void CControlPanel::ShowChannelMenu(skin::ChannelMenuKind kind, int itemHeight)
     if (!chosen) return;
     const int index = FindByCommandNumber(*chosen);
     if (index >= 0) PlayChannel(index);
+}
+
+// The CD player's track list: the heading or album line, then each track;
+// a chosen track below the list's length plays.
+void CControlPanel::ShowCdTrackMenu(int itemHeight)
+{
+    cd::CCDPlayer* player = m_registry.cdPlayer;
+    if (!player || player->TrackList().empty()) {
+        m_registry.escapePass = false;
+        return;
+    }
+    const std::vector<std::string> entries = player->TrackList();
+    COwnMenu menu(itemHeight);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        menu.AppendItem(COwnMenu::EntryText(static_cast<int>(i), entries[i]), static_cast<int>(i));
+    menu.MakeOwnerDrawn(0, skin::ChannelMenuKind::CdTracks);
+    ui::Desktop& desktop = *GetDesktop();
+    const std::optional<int> chosen = menu.Track(desktop, desktop.CursorPos(), &m_registry);
+    m_registry.escapePass = false;
+    player = m_registry.cdPlayer;
+    if (!chosen || !player) return;
+    if (*chosen < static_cast<int>(player->TrackList().size())) player->PlayTrack(*chosen);
 }
 
 // --- Player controls ------------------------------------------------------

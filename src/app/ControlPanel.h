@@ -69,6 +69,7 @@ public:
     // The popup menu of channels (stations, tracks) at the cursor; an entry
     // chosen plays.
     void ShowChannelMenu(skin::ChannelMenuKind kind, int itemHeight);
+    void ShowCdTrackMenu(int itemHeight);
     // Rebuilds the hidden channel tree for one group; the number of channels.
     int FillChannelTree(int groupIndex) { return m_tree.FillChannelTree(groupIndex); }
     tv::Catalogue& Catalogue() { return m_catalogue; }

@@ -11,6 +11,7 @@
 #include "audio/EqualizerSettings.h"
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
+#include "cd/CDPlayer.h"
 #include "platform/shell/Paths.h"
 #include "resources/CanvasLayout.h"
 #include "resources/EqualizerLayout.h"
@@ -289,19 +290,35 @@ bool CMediaCentreApp::PreTranslateMessage(const ui::KeyEvent& key)
     return false;
 }
 
-// With Ctrl: the TV presets; the radio and CD keys act on windows that come
-// later (their keys do nothing until then); minimise and exit work on both sides.
+// With Ctrl: the TV presets; on the audio side the CD player's keys (the
+// radio's keys act on a window that comes later); minimise and exit work on
+// both sides.
 bool CMediaCentreApp::FilterCtrlKey(const ui::KeyEvent& key)
 {
     skin::Registry& r = *m_registry;
     const int digit = key.DigitValue();
     if (digit >= 1 && digit <= CControlPanel::kPresetCount && !r.audioSide && r.controlPanel)
         r.controlPanel->PlayPreset(digit);
+    else if (r.audioSide && r.cdPlayer && FilterCdKey(key.key, r.cdPlayer->Control()))
+        return false;
     else if (key.key == ui::Key::M)
         skin::Registry::Call(r.hooks.minimiseOrRestore);
     else if (key.key == ui::Key::F4)
         skin::Registry::Call(r.hooks.exitWithConfirmation);
     return false;
+}
+
+// Ctrl+P plays or resumes, E opens or closes the door, N and B step, X stops.
+bool CMediaCentreApp::FilterCdKey(ui::Key key, cd::CdControl& cd)
+{
+    switch (key) {
+    case ui::Key::P: cd.Play(); return true;
+    case ui::Key::E: cd.ToggleDoor(); return true;
+    case ui::Key::N: cd.Next(); return true;
+    case ui::Key::B: cd.Previous(); return true;
+    case ui::Key::X: cd.Stop(); return true;
+    default: return false;
+    }
 }
 
 void CMediaCentreApp::ToggleFullScreen()

@@ -19,6 +19,10 @@ class Clock;
 class Presenter;
 } // namespace ui
 
+namespace cd {
+class CdControl;
+}
+
 namespace app {
 
 class CCanvas;
@@ -107,6 +111,7 @@ public:
 
 private:
     bool FilterCtrlKey(const ui::KeyEvent& key);
+    static bool FilterCdKey(ui::Key key, cd::CdControl& cd);
     void ToggleFullScreen();
     void SwitchSides();
     int FailStart(const std::string& error);

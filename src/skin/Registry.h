@@ -5,6 +5,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/WindowRef.h"
+#include "skin/ChannelMenuKind.h"
 #include "skin/InterfacePack.h"
 
 // The windows the registry points at live in higher layers; only their names
@@ -22,6 +23,9 @@ class CMiniControlPanel;
 class CPlaybackScreen;
 class CWideScreen;
 } // namespace tv
+namespace cd {
+class CCDPlayer;
+} // namespace cd
 namespace audio {
 class CStereoControlPanel;
 class CStereoNation;
@@ -64,6 +68,7 @@ public:
     tv::CWideScreen* controlScroller = nullptr;
     tv::CPlaybackScreen* playbackScreen = nullptr;
     tv::CMiniControlPanel* miniControlPanel = nullptr;
+    cd::CCDPlayer* cdPlayer = nullptr;
 
     // --- Geometry of the stack --------------------------------------------
     gfx::Point screenOrigin{};        // top-left of the whole stack on the screen
@@ -123,6 +128,8 @@ public:
     struct Hooks {
         std::function<void()> exitWithConfirmation;
         std::function<void()> minimiseOrRestore;
+        // The channel popup menu of a kind at the cursor (the control panel's).
+        std::function<void(ChannelMenuKind kind, int itemHeight)> showChannelMenu;
     } hooks;
 
     // Runs a hook if its owner has installed it.

@@ -69,7 +69,8 @@ TEST(Slide, MovesEightPixelsATickAndTheStereoPagesComeIntoSight)
     Follow(b);
 
     ui::Desktop& d = b.program.Desktop();
-    EXPECT_EQ(d.WindowFromPoint({128 + 512, 159 + 284}), b.Reg().stereoNation);
+    // Below the CD player, the page itself.
+    EXPECT_EQ(d.WindowFromPoint({128 + 512, 159 + 450}), b.Reg().stereoNation);
     EXPECT_EQ(d.WindowFromPoint({128 + 300, 727 + 130}), &b.StereoPanel());
     EXPECT_EQ(b.ScreenPixel({128 + 300, 727 + 130}), kStereoPanelColour);
 }

@@ -11,6 +11,8 @@
 #include "StackBench.h"
 #include "app/SettingsFiles.h"
 #include "audio/Equalizer.h"
+#include "cd/CDPlayer.h"
+#include "resources/CdPlayerLayout.h"
 #include "resources/EqualizerLayout.h"
 
 using namespace apptest;
@@ -106,7 +108,7 @@ TEST(StereoPanel, TheColourSliderProposesWhileHeldAndAppliesEverywhereWhenLetGo)
     EXPECT_EQ(colour.GetPos(), 90);
 }
 
-TEST(StereoPanel, TheStereoPageHoldsTheEqualizerAtItsTopAndBlackBelow)
+TEST(StereoPanel, TheStereoPageHoldsTheEqualizerAndTheCdPlayerAndBlackBelow)
 {
     StackBench b;
     WritePackWithEqualizer(b);
@@ -116,7 +118,12 @@ TEST(StereoPanel, TheStereoPageHoldsTheEqualizerAtItsTopAndBlackBelow)
     EXPECT_EQ(equalizer.RectInParent(), gfx::Rect::FromSize(0, 0, 1024, resources::equalizer::kLayout.size.cy));
     const gfx::Rect page = b.Reg().stereoNation->WindowRect();
     EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + 30}), kEqualizerColour);
-    EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + 300}), gfx::Rgb(0, 0, 0));
+    const int cdTop = resources::equalizer::kLayout.size.cy;
+    ASSERT_NE(b.Reg().cdPlayer, nullptr);
+    EXPECT_EQ(b.Reg().cdPlayer->RectInParent(),
+              gfx::Rect::FromSize(0, cdTop, 1024, resources::cdplayer::kLayout.size.cy));
+    EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + cdTop + resources::cdplayer::kLayout.size.cy + 20}),
+              gfx::Rgb(0, 0, 0));
 }
 
 // The two web commands open the maker's pages for this panel below the site base.

@@ -75,7 +75,9 @@ struct StereoBench {
     ui::Desktop desktop{screen, clock};
     skin::Registry registry;
     skin::PendingSetting scheme{resources::equalizer::kFirstScheme};
-    audio::CStereoNation page{registry, scheme};
+    skin::PendingSetting hue{360};
+    // No drive: the CD player shows its no-disc state.
+    audio::CStereoNation page{registry, scheme, hue, {.device = folder.Path() + "/no-drive"}};
 };
 
 } // namespace audiotest

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/CdPlayerLayout.h"
 #include "resources/ClockDisplayLayout.h"
 #include "resources/ControlPanelLayout.h"
 #include "resources/RadioLayout.h"
@@ -198,8 +199,8 @@ TEST_F(DefaultPack, NoTintedPictureMeetsTheKeyColourAtAnyHue)
 
 // The windows sample a few background pixels as colours for other things: the
 // panel colour fills every other bar of the TV status strip and ends the
-// message box's gradient; the radio's skin colour ends every tooltip's
-// gradient behind black text. Those spots must carry the accent, or the
+// message box's gradient; the radio's and the CD player's skin colour ends
+// every tooltip's gradient behind black text. Those spots must carry the accent, or the
 // bars vanish into the strip and tooltips turn dark.
 TEST_F(DefaultPack, SampledSkinColoursAreTheAccent)
 {
@@ -209,6 +210,7 @@ TEST_F(DefaultPack, SampledSkinColoursAreTheAccent)
     } samples[] = {
         {controlpanel::kLayout.background, controlpanel::kPanelColourPixel},
         {radio::kLayout.background, radio::kSkinColourPixel},
+        {cdplayer::kLayout.background, cdplayer::kSkinColourPixel},
     };
     for (const auto& s : samples) {
         const gfx::Bitmap b = Picture(s.background);

@@ -63,7 +63,13 @@ std::vector<SkinPicture> SkinBuilder::Build()
     BuildWindow(resources::messagebox::kExitConfirm, MessageBox(true));
     BuildWindow(resources::messagebox::kAlreadyRunning, MessageBox(false));
     BuildWindow(resources::equalizer::kLayout, Equalizer());
-    BuildWindow(resources::cdplayer::kLayout, CdPlayer());
+    // The CD player's skin colour, which tooltips end their gradient in, is
+    // sampled on the previous-track button: an accent point there keeps
+    // the tooltips light behind their black text.
+    BuildWindow(resources::cdplayer::kLayout, CdPlayer(), [](ArtCanvas& c) {
+        const gfx::Point at = resources::cdplayer::kSkinColourPixel;
+        c.Fill(Circle(F(at.x) + 0.5f, F(at.y) + 0.5f, 1.9f), Solid(palette::kAccent));
+    });
     BuildWindow(resources::radio::kLayout, Radio());
 
     namespace cd = resources::clockdisplay;
@@ -82,13 +88,15 @@ std::vector<SkinPicture> SkinBuilder::Build()
     return unique;
 }
 
-void SkinBuilder::BuildWindow(const WindowLayout& window, ArtCanvas background)
+void SkinBuilder::BuildWindow(const WindowLayout& window, ArtCanvas background,
+                              const std::function<void(ArtCanvas&)>& overFaces)
 {
     // Bare background first: hidden buttons are drawn alone on a piece of it.
     const ArtCanvas bare = background;
     const gfx::Rect bounds = Full(window.size);
     for (const ControlLayout& c : window.controls)
         if (c.IsShown() && !c.rect.IsEmpty() && bounds.Intersect(c.rect) == c.rect) DrawFace(background, c, c.rect);
+    if (overFaces) overFaces(background);
 
     Add(std::string(window.background), background, Loading::Tinted);
 

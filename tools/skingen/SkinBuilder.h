@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ public:
 
 private:
     // One window: background art, then faces, then the cut-outs.
-    void BuildWindow(const resources::WindowLayout& window, ArtCanvas background);
+    // `overFaces` draws what lies on top of the controls' faces.
+    void BuildWindow(const resources::WindowLayout& window, ArtCanvas background,
+                     const std::function<void(ArtCanvas&)>& overFaces = {});
     void DrawFace(ArtCanvas& c, const resources::ControlLayout& control, const gfx::Rect& where) const;
     void Add(std::string name, const ArtCanvas& art, resources::Loading loading);
     void Add(std::string name, gfx::Bitmap bitmap, resources::Loading loading);
