@@ -26,6 +26,9 @@ namespace audio {
 class CStereoControlPanel;
 class CStereoNation;
 } // namespace audio
+namespace radio {
+class CStation;
+}
 
 namespace skin {
 
@@ -64,6 +67,8 @@ public:
     tv::CWideScreen* controlScroller = nullptr;
     tv::CPlaybackScreen* playbackScreen = nullptr;
     tv::CMiniControlPanel* miniControlPanel = nullptr;
+    // The radio window while it is open; its hide command clears it.
+    radio::CStation* station = nullptr;
 
     // --- Geometry of the stack --------------------------------------------
     gfx::Point screenOrigin{};        // top-left of the whole stack on the screen
