@@ -3,6 +3,9 @@
 namespace skin {
 class PendingSetting;
 }
+namespace radio {
+class BrowserHost;
+}
 
 namespace app {
 
@@ -16,6 +19,8 @@ struct AppServices {
     skin::PendingSetting& volume;          // the TV volume
     skin::PendingSetting& equalizerScheme; // the equalizer's colour scheme
     Heartbeat& heartbeat;
+    // Where the radio shows web pages; none: its links do nothing.
+    radio::BrowserHost* browser = nullptr;
 };
 
 } // namespace app

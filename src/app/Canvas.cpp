@@ -7,10 +7,14 @@
 #include "app/Heartbeat.h"
 #include "app/Message.h"
 #include "app/SettingsFiles.h"
+#include "audio/Equalizer.h"
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
 #include "platform/ui/Desktop.h"
+#include "radio/Station.h"
 #include "resources/CanvasLayout.h"
+#include "resources/StereoLayout.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
@@ -95,6 +99,7 @@ void CCanvas::OnCreate()
     m_stereoPage = std::make_unique<audio::CStereoNation>(m_registry, m_services.equalizerScheme);
     m_stereoPage->Create(desktop, {.parent = m_videoScroller.get(), .rect = {0, 0, kVideoWidth, kVideoHeight},
                                    .visible = false});
+    CreateStation();
 
     m_controlCanvas = std::make_unique<CControlCanvas>(m_registry, m_config, m_services);
     m_controlCanvas->Create(desktop, {.rect = gfx::Rect::FromSize(origin.x, videoTop + kVideoHeight, kVideoWidth,
@@ -148,6 +153,9 @@ void CCanvas::DestroyStack()
     m_miniPanel.reset();
     m_titleBar.reset();
     m_playbackScreen.reset();
+    if (m_radioBeat) m_services.heartbeat.RemoveAudioSideBeat(m_radioBeat);
+    m_radioBeat = 0;
+    m_station.reset();
     m_stereoPage.reset();
     if (m_registry.canvas == this) m_registry.canvas = nullptr;
     m_registry.videoScroller = nullptr;
@@ -186,7 +194,38 @@ void CCanvas::ReskinAll()
     if (m_titleBar) m_titleBar->Reskin();
     if (m_bottomBar) m_bottomBar->Reskin();
     if (m_stereoPage) m_stereoPage->ReskinChildren();
+    if (m_station) m_station->Reskin();
     if (m_miniPanel) m_miniPanel->Reskin();
+}
+
+// The radio window, the stereo page's bottom strip. The equalizer above it
+// shows its level bars, and every beat on the audio side follows its stream.
+void CCanvas::CreateStation()
+{
+    skin::Registry& registry = m_registry;
+    auto showMenu = [&registry](skin::ChannelMenuKind kind, int itemHeight) {
+        if (registry.controlPanel) registry.controlPanel->ShowChannelMenu(kind, itemHeight);
+        else registry.escapePass = false;
+    };
+    m_station = std::make_unique<radio::CStation>(registry, radio::CStation::Services{
+                                                                .hue = &m_services.hue,
+                                                                .config = &m_config,
+                                                                // Today the settings folder is the current one.
+                                                                .settingsFolder = ".",
+                                                                .browser = m_services.browser,
+                                                                .showChannelMenu = showMenu,
+                                                            });
+    const gfx::Point at = resources::stereoview::kRadioOrigin;
+    const gfx::Size size = resources::radio::kLayout.size;
+    m_station->Create(*GetDesktop(), {.parent = m_stereoPage.get(), .rect = gfx::Rect::FromSize(at.x, at.y, size.cx, size.cy)});
+    skin::PendingSetting& scheme = m_services.equalizerScheme;
+    if (audio::CEqualizer* equalizer = m_stereoPage->Equalizer())
+        equalizer->SetBarPainter([&registry, &scheme](gfx::Painter& frame) {
+            if (registry.station) registry.station->DrawSpectrum(frame, scheme.Pending());
+        });
+    m_radioBeat = m_services.heartbeat.AddAudioSideBeat([&registry] {
+        if (registry.station) registry.station->Beat();
+    });
 }
 
 tv::CMiniControlPanel* CCanvas::ShowMiniControlPanel()

@@ -7,6 +7,7 @@
 #include "app/Heartbeat.h"
 #include "app/Message.h"
 #include "app/OwnMenu.h"
+#include "app/StationMenu.h"
 #include "app/SettingsFiles.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Desktop.h"
@@ -311,8 +312,11 @@ void CControlPanel::SetPresetTooltips()
 
 void CControlPanel::ShowChannelMenu(skin::ChannelMenuKind kind, int itemHeight)
 {
-    // The radio's stations and the CD's tracks belong to windows of the
-    // audio side; only the TV list is the panel's own.
+    if (kind == skin::ChannelMenuKind::RadioStations && m_registry.station) {
+        ShowStationMenu(*GetDesktop(), m_registry, *m_registry.station, itemHeight);
+        return;
+    }
+    // The CD's tracks belong to a window of the audio side; the TV list is the panel's own.
     if (kind != skin::ChannelMenuKind::TvChannels) {
         m_registry.escapePass = false;
         return;

@@ -15,6 +15,7 @@
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
 #include "platform/shell/Paths.h"
+#include "radio/Station.h"
 #include "resources/CanvasLayout.h"
 #include "resources/EqualizerLayout.h"
 #include "resources/Layouts.h"
@@ -281,14 +282,19 @@ bool CMediaCentreApp::PreTranslateMessage(const ui::KeyEvent& key)
     return false;
 }
 
-// With Ctrl: the TV presets; the radio and CD keys act on windows that come
-// later (their keys do nothing until then); minimise and exit work on both sides.
+// With Ctrl: the TV presets on the TV side, the radio's presets and stop on
+// the audio side while the radio window is open; minimise and exit work on
+// both sides.
 bool CMediaCentreApp::FilterCtrlKey(const ui::KeyEvent& key)
 {
     skin::Registry& r = *m_registry;
     const int digit = key.DigitValue();
     if (digit >= 1 && digit <= CControlPanel::kPresetCount && !r.audioSide && r.controlPanel)
         r.controlPanel->PlayPreset(digit);
+    else if (digit >= 1 && digit <= radio::kPresetCount && r.audioSide && r.station)
+        r.station->PlayPreset(digit);
+    else if (key.key == ui::Key::S && r.audioSide && r.station)
+        r.station->StopRadio();
     else if (key.key == ui::Key::M)
         skin::Registry::Call(r.hooks.minimiseOrRestore);
     else if (key.key == ui::Key::F4)

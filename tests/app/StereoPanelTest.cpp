@@ -91,12 +91,13 @@ TEST(StereoPanel, TheColourSliderProposesWhileHeldAndAppliesEverywhereWhenLetGo)
     const audio::CEqualizer& equalizer = *b.Reg().stereoNation->Equalizer();
     const gfx::Bitmap equalizerBackground = skin::LoadTintedPackBitmap("equalizer.bmp", pack, chosen);
     EXPECT_EQ(equalizer.Background(), equalizerBackground);
-    EXPECT_NE(equalizerBackground.GetPixel(500, 30), kEqualizerColour);
+    // Read left of the level bars, which the radio paints over the picture.
+    EXPECT_NE(equalizerBackground.GetPixel(100, 30), kEqualizerColour);
 
     // And the screen shows it.
     b.Tick(300);
     const gfx::Rect page = b.Reg().stereoNation->WindowRect();
-    EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + 30}), equalizerBackground.GetPixel(500, 30));
+    EXPECT_EQ(b.ScreenPixel({page.left + 100, page.top + 30}), equalizerBackground.GetPixel(100, 30));
     const gfx::Rect panel = b.StereoPanel().WindowRect();
     EXPECT_EQ(b.ScreenPixel({panel.left + 300, panel.top + 130}), stereoBackground.GetPixel(300, 130));
 
@@ -115,7 +116,7 @@ TEST(StereoPanel, TheStereoPageHoldsTheEqualizerAtItsTopAndBlackBelow)
     const audio::CEqualizer& equalizer = *b.Reg().stereoNation->Equalizer();
     EXPECT_EQ(equalizer.RectInParent(), gfx::Rect::FromSize(0, 0, 1024, resources::equalizer::kLayout.size.cy));
     const gfx::Rect page = b.Reg().stereoNation->WindowRect();
-    EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + 30}), kEqualizerColour);
+    EXPECT_EQ(b.ScreenPixel({page.left + 100, page.top + 30}), kEqualizerColour);
     EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + 300}), gfx::Rgb(0, 0, 0));
 }
 
