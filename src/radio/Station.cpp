@@ -412,7 +412,15 @@ void CStation::DrawStatusStrip()
     m_statusStep = (m_statusStep + 1) % layout::status::kSteps;
 }
 
-void CStation::Beat() { m_watch.Beat(); }
+void CStation::Beat()
+{
+    m_watch.Beat();
+    // The player may have reported playing before the first data was
+    // counted; once both hold, the start is over.
+    if (m_watch.Connecting() && m_player && m_player->State() == media::MediaPlayer::PlayState::Playing &&
+        m_watch.Packets().Stored() > 0)
+        m_watch.Settled();
+}
 
 void CStation::DrawSpectrum(gfx::Painter& frame, int scheme)
 {
