@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/OwnMenu.h"
 #include "platform/ui/Desktop.h"
@@ -10,33 +9,20 @@
 
 namespace app {
 
-namespace {
-
-constexpr const char* kMyChannels = "My Channels";
-constexpr const char* kAddToMyChannels = "Add to My Channels";
-
-// What each entry does, by the number MakeOwnerDrawn gives it: entries are
-// numbered depth first, so filling every sub-menu right after adding it
-// keeps this list in the same order.
-struct Action {
-    enum class Kind { None, Play, AddFavourite } kind = Kind::None;
-    int key = 0;
-};
-
-} // namespace
-
-void ShowStationMenu(ui::Desktop& desktop, skin::Registry& registry, radio::CStation& station, int itemHeight)
+std::vector<StationMenuAction> FillStationMenu(COwnMenu& menu, const radio::CStation& station)
 {
+    using Kind = StationMenuAction::Kind;
     const radio::StationTable& stations = station.Stations();
-    COwnMenu menu(itemHeight);
-    std::vector<Action> actions;
+    // MakeOwnerDrawn numbers the entries depth first; filling every sub-menu
+    // right after adding it keeps this list in that order.
+    std::vector<StationMenuAction> actions;
     auto stationEntry = [&](COwnMenu& into, int position) {
         const radio::StationRecord& record = stations[static_cast<std::size_t>(position)];
         into.AppendItem(COwnMenu::EntryText(record.key, record.name), 0);
-        actions.push_back({Action::Kind::Play, record.key});
+        actions.push_back({Kind::Play, record.key});
     };
 
-    COwnMenu& favourites = menu.AppendSubMenu(kMyChannels);
+    COwnMenu& favourites = menu.AppendSubMenu(kMyChannelsText);
     actions.push_back({});
     for (const std::string& name : station.GetFavourites().Names()) {
         const int position = stations.FindStationByName(name);
@@ -49,8 +35,8 @@ void ShowStationMenu(ui::Desktop& desktop, skin::Registry& registry, radio::CSta
     }
     const std::string& current = station.CurrentStation();
     if (stations.FindStationByName(current) >= 0 && !station.GetFavourites().Contains(current)) {
-        menu.AppendItem(kAddToMyChannels, 0);
-        actions.push_back({Action::Kind::AddFavourite, 0});
+        menu.AppendItem(kAddToMyChannelsText, 0);
+        actions.push_back({Kind::AddFavourite, 0});
     }
     menu.AppendSeparator();
     actions.push_back({});
@@ -63,7 +49,7 @@ void ShowStationMenu(ui::Desktop& desktop, skin::Registry& registry, radio::CSta
     menu.MakeOwnerDrawn(0, skin::ChannelMenuKind::RadioStations);
     // Grey: an entry that is neither a country nor holds a station's name.
     menu.SetStationMatcher([&stations](std::string_view text) {
-        if (text == kMyChannels || text == kAddToMyChannels) return true;
+        if (text == kMyChannelsText || text == kAddToMyChannelsText) return true;
         for (const radio::StationRecord& record : stations.Records()) {
             if (!record.enabled) continue;
             if (text == record.country) return true;
@@ -71,19 +57,25 @@ void ShowStationMenu(ui::Desktop& desktop, skin::Registry& registry, radio::CSta
         }
         return false;
     });
+    return actions;
+}
 
+void ShowStationMenu(ui::Desktop& desktop, skin::Registry& registry, radio::CStation& station, int itemHeight)
+{
+    COwnMenu menu(itemHeight);
+    const std::vector<StationMenuAction> actions = FillStationMenu(menu, station);
     const std::optional<int> chosen = menu.Track(desktop, desktop.CursorPos(), &registry);
     registry.escapePass = false;
     if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= actions.size()) return;
-    const Action action = actions[static_cast<std::size_t>(*chosen)];
+    const StationMenuAction action = actions[static_cast<std::size_t>(*chosen)];
     switch (action.kind) {
-    case Action::Kind::Play:
+    case StationMenuAction::Kind::Play:
         station.PlayStationByKey(action.key);
         break;
-    case Action::Kind::AddFavourite:
-        station.AddToFavourites(current);
+    case StationMenuAction::Kind::AddFavourite:
+        station.AddToFavourites(station.CurrentStation());
         break;
-    case Action::Kind::None:
+    case StationMenuAction::Kind::None:
         break;
     }
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "StackBench.h"
+#include "app/OwnMenu.h"
+#include "app/StationMenu.h"
 #include "audio/Equalizer.h"
 #include "radio/RadioFiles.h"
 #include "radio/Spectrum.h"
@@ -108,4 +111,46 @@ TEST(RadioSide, TheRadioIsTheStereoPagesBottomStripAndItsBarsAreIdleWhenNothingP
     const gfx::Rect cell = radio::spectrum::Cell(1, 120);
     const gfx::Bitmap& frame = s.b.Reg().stereoNation->Equalizer()->Frame();
     EXPECT_EQ(frame.GetPixel(cell.left + 1, cell.top + 1), radio::spectrum::kUnlit);
+}
+
+TEST(RadioSide, TheStationMenuListsMyChannelsAndEveryCountry)
+{
+    RadioStack s;
+    std::ofstream(s.b.folder.Path() + "/" + radio::kFavouritesFile) << "Charlie#Gone#";
+    s.b.Start();
+    using Kind = app::StationMenuAction::Kind;
+    auto texts = [](const app::COwnMenu& menu) {
+        std::vector<std::string> t;
+        for (const auto& item : menu.Items()) t.push_back(item.separator ? "--" : item.text);
+        return t;
+    };
+
+    {
+        app::COwnMenu menu(24);
+        const std::vector<app::StationMenuAction> actions = app::FillStationMenu(menu, s.Station());
+        // Nothing played yet: nothing to add.
+        EXPECT_EQ(texts(menu), (std::vector<std::string>{"My Channels", "--", "A", "B"}));
+        const app::COwnMenu& mine = *menu.Items()[0].subMenu;
+        EXPECT_EQ(texts(mine), (std::vector<std::string>{"2 - Charlie", "Gone"}));
+        EXPECT_TRUE(mine.Items()[1].greyed) << "a favourite the list no longer has";
+        EXPECT_EQ(mine.ItemColour(1), app::COwnMenu::kGreyColour);
+        EXPECT_EQ(mine.ItemColour(0), app::COwnMenu::kItemColour);
+        EXPECT_EQ(texts(*menu.Items()[2].subMenu), (std::vector<std::string>{"1 - Alpha", "2 - Charlie"}));
+        EXPECT_EQ(texts(*menu.Items()[3].subMenu), (std::vector<std::string>{"4 - Bravo"}));
+        // Each entry's number leads to what it does.
+        const app::COwnMenu::Item* bravo = menu.FindItem(menu.Items()[3].subMenu->Items()[0].id);
+        ASSERT_NE(bravo, nullptr);
+        const app::StationMenuAction action = actions[static_cast<std::size_t>(bravo->id)];
+        EXPECT_EQ(action.kind, Kind::Play);
+        EXPECT_EQ(action.key, 4);
+    }
+
+    s.Station().PlayStation(0);
+    app::COwnMenu menu(24);
+    const std::vector<app::StationMenuAction> actions = app::FillStationMenu(menu, s.Station());
+    EXPECT_EQ(texts(menu), (std::vector<std::string>{"My Channels", "Add to My Channels", "--", "A", "B"}));
+    EXPECT_EQ(actions[static_cast<std::size_t>(menu.Items()[1].id)].kind, Kind::AddFavourite);
+    EXPECT_TRUE(s.Station().AddToFavourites(s.Station().CurrentStation()));
+    std::ifstream in(s.b.folder.Path() + "/" + radio::kFavouritesFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Charlie#Gone#Alpha#");
 }
