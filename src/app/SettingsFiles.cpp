@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "audio/EqualizerSettings.h"
+#include "radio/RadioFiles.h"
 #include "tv/Catalogue.h"
 
 namespace app {
@@ -106,7 +107,9 @@ gfx::Rect ReadSmallTvRect()
 
 std::vector<std::string> SettingsFileNames()
 {
-    return {kVolumeFile, kHueFile, kTvPresetsFile, kSmallTvRectFile, tv::kLastChannelFile, audio::kEqualizerFile};
+    return {kVolumeFile,        kHueFile,           kTvPresetsFile,           kSmallTvRectFile,
+            tv::kLastChannelFile, audio::kEqualizerFile, radio::kSettingsFile,     radio::kPresetsFile,
+            radio::kLastStationFile, radio::kFavouritesFile};
 }
 
 int RemoveSaveLeftovers() { return shell::RemoveStaleTemporaryFiles(".", SettingsFileNames()); }
