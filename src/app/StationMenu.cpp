@@ -69,14 +69,9 @@ void ShowStationMenu(ui::Desktop& desktop, skin::Registry& registry, radio::CSta
     if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= actions.size()) return;
     const StationMenuAction action = actions[static_cast<std::size_t>(*chosen)];
     switch (action.kind) {
-    case StationMenuAction::Kind::Play:
-        station.PlayStationByKey(action.key);
-        break;
-    case StationMenuAction::Kind::AddFavourite:
-        station.AddToFavourites(station.CurrentStation());
-        break;
-    case StationMenuAction::Kind::None:
-        break;
+    case StationMenuAction::Kind::Play: station.PlayStationByKey(action.key); break;
+    case StationMenuAction::Kind::AddFavourite: station.AddToFavourites(station.CurrentStation()); break;
+    case StationMenuAction::Kind::None: break;
     }
 }
 

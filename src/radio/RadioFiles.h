@@ -24,9 +24,9 @@ using Presets = std::array<int, kPresetCount>;
 struct RadioSettings {
     bool keepSelected = true; // false: random selection, which records "random" as the last station on hide
     bool nonStop = true;
-    int startTime = 0;        // index into StartTimeList, or -1
-    int hours = 0;            // index into HoursList, or -1
-    int volume = 50;          // 0..100
+    int startTime = 0; // index into StartTimeList, or -1
+    int hours = 0;     // index into HoursList, or -1
+    int volume = 50;   // 0..100
 
     bool operator==(const RadioSettings&) const = default;
 };

@@ -47,9 +47,6 @@ void CSearchEdit::OnKeyDown(const ui::KeyEvent& key)
     Invalidate();
 }
 
-void CSearchEdit::OnPaint(gfx::Painter& painter)
-{
-    painter.FillRect(ClientRect(), gfx::Rgb(255, 255, 255));
-}
+void CSearchEdit::OnPaint(gfx::Painter& painter) { painter.FillRect(ClientRect(), gfx::Rgb(255, 255, 255)); }
 
 } // namespace radio

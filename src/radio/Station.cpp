@@ -63,10 +63,7 @@ CStation::~CStation()
     if (m_registry.station == this) m_registry.station = nullptr;
 }
 
-std::time_t CStation::WallClock() const
-{
-    return m_services.wallClock ? m_services.wallClock() : std::time(nullptr);
-}
+std::time_t CStation::WallClock() const { return m_services.wallClock ? m_services.wallClock() : std::time(nullptr); }
 
 // --- The player -----------------------------------------------------------
 
@@ -165,8 +162,8 @@ void CStation::CreateControls()
         // The channels button opens its menu by resting on it; a click does nothing.
         {layout::kChannels, [] {}},
     });
-    for (const int link : {layout::kWebSite, layout::kHelp, layout::kContact, layout::kTv, layout::kPageCapture,
-                           layout::kLinks})
+    for (const int link :
+         {layout::kWebSite, layout::kHelp, layout::kContact, layout::kTv, layout::kPageCapture, layout::kLinks})
         if (skin::CSkinButton* button = Button(link))
             button->SetClickHandler([this, link] { OpenInBrowser(LinkAddress(link)); });
     if (skin::CSkinButton* channels = Button(layout::kChannels))
@@ -201,21 +198,26 @@ void CStation::CreateControls()
     };
     m_muteBox.Create(desktop, {.parent = this, .rect = rect(layout::kMute), .id = layout::kMute});
     m_muteBox.SetToggleHandler([this](bool ticked) { ToggleMute(ticked); });
-    m_nonStop.Create(desktop, {.parent = this, .rect = rect(layout::kNonStop), .id = layout::kNonStop, .visible = false});
-    m_keepSelected.Create(desktop,
-                          {.parent = this, .rect = rect(layout::kKeepSelected), .id = layout::kKeepSelected, .visible = false});
+    m_nonStop.Create(desktop,
+                     {.parent = this, .rect = rect(layout::kNonStop), .id = layout::kNonStop, .visible = false});
+    m_keepSelected.Create(
+        desktop, {.parent = this, .rect = rect(layout::kKeepSelected), .id = layout::kKeepSelected, .visible = false});
     m_randomSelection.Create(
-        desktop, {.parent = this, .rect = rect(layout::kRandomSelection), .id = layout::kRandomSelection, .visible = false});
+        desktop,
+        {.parent = this, .rect = rect(layout::kRandomSelection), .id = layout::kRandomSelection, .visible = false});
     m_keepSelected.SetGroup({&m_keepSelected, &m_randomSelection});
     m_randomSelection.SetGroup({&m_keepSelected, &m_randomSelection});
-    m_searchBox.Create(desktop, {.parent = this, .rect = rect(layout::kSearchBox), .id = layout::kSearchBox, .visible = false});
+    m_searchBox.Create(desktop,
+                       {.parent = this, .rect = rect(layout::kSearchBox), .id = layout::kSearchBox, .visible = false});
     m_searchBox.SetLimit(layout::kSearchMaxLength);
     m_searchBox.SetCue(layout::kSearchCue);
-    m_statusStatic.Create(desktop, {.parent = this, .rect = rect(layout::kStatusPicture), .id = layout::kStatusPicture});
+    m_statusStatic.Create(desktop,
+                          {.parent = this, .rect = rect(layout::kStatusPicture), .id = layout::kStatusPicture});
     m_statusStatic.SetPicture(&m_statusPicture);
 
     m_tree = std::make_unique<CStationTree>(m_registry, m_stations);
-    m_tree->Create(desktop, {.parent = this, .rect = rect(layout::kStationTree), .id = layout::kStationTree, .visible = false});
+    m_tree->Create(desktop,
+                   {.parent = this, .rect = rect(layout::kStationTree), .id = layout::kStationTree, .visible = false});
     m_tree->SetImages({});
     m_tree->SetPlayHandler([this](const std::string& name) {
         PlayerClose();
@@ -242,7 +244,8 @@ void CStation::OnBackgroundLoaded()
     // The skin colour the other controls draw with comes from this window's picture too.
     const gfx::Bitmap& background = Background();
     const gfx::Point at = layout::kSkinColourPixel;
-    if (at.x < background.Width() && at.y < background.Height()) m_registry.skinColour = background.GetPixel(at.x, at.y);
+    if (at.x < background.Width() && at.y < background.Height())
+        m_registry.skinColour = background.GetPixel(at.x, at.y);
 }
 
 void CStation::OnReskin()

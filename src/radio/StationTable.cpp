@@ -121,7 +121,8 @@ std::vector<int> StationTable::StationsOf(std::string_view country) const
 
 int StationTable::EnabledCount() const
 {
-    return static_cast<int>(std::count_if(m_records.begin(), m_records.end(), [](const StationRecord& r) { return r.enabled; }));
+    return static_cast<int>(
+        std::count_if(m_records.begin(), m_records.end(), [](const StationRecord& r) { return r.enabled; }));
 }
 
 } // namespace radio

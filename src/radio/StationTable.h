@@ -16,12 +16,12 @@ namespace radio {
 // position + 1).
 struct StationRecord {
     std::string country;
-    std::string description; // the station tree's info tip
+    std::string description;    // the station tree's info tip
     std::int32_t attribute = 0; // kept as read, never interpreted
-    std::string name;        // display name; tree, menu and favourites find a station by it
-    std::int32_t position = 0; // 0-based block order
-    bool enabled = false;    // read from a block of the list; only these are offered
-    std::int32_t key = 0;    // given by NumberStations: the menu's command number and a preset's value
+    std::string name;           // display name; tree, menu and favourites find a station by it
+    std::int32_t position = 0;  // 0-based block order
+    bool enabled = false;       // read from a block of the list; only these are offered
+    std::int32_t key = 0;       // given by NumberStations: the menu's command number and a preset's value
 };
 
 // The station list: a count line, then blocks of four lines (country,

@@ -13,7 +13,8 @@ class StationTable;
 // description.
 class CStationTree : public skin::TreeView {
 public:
-    CStationTree(skin::Registry& registry, const StationTable& stations) : skin::TreeView(registry), m_stations(stations)
+    CStationTree(skin::Registry& registry, const StationTable& stations)
+        : skin::TreeView(registry), m_stations(stations)
     {
     }
     ~CStationTree() override { Destroy(); }

@@ -11,7 +11,8 @@ void DrawOptionBox(gfx::Painter& painter, const gfx::Rect& client, bool selected
                                 client.bottom};
     // DT_VCENTER only centres a single line.
     if (!caption.empty() && !captionRect.IsEmpty())
-        painter.DrawText(caption, captionRect, font, textColour, gfx::kTextLeft | gfx::kTextVCenter | gfx::kTextSingleLine);
+        painter.DrawText(caption, captionRect, font, textColour,
+                         gfx::kTextLeft | gfx::kTextVCenter | gfx::kTextSingleLine);
     painter.FillRect({3, 3, 9, 9}, selected ? CCheckButton::kAccent : CCheckButton::kDark);
 }
 

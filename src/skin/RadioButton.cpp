@@ -31,8 +31,10 @@ void CRadioButton::OnPaint(gfx::Painter& painter)
 void CRadioButton::OnClicked()
 {
     Select();
-    if (m_onSelect) m_onSelect();
-    else NotifyOwner();
+    if (m_onSelect)
+        m_onSelect();
+    else
+        NotifyOwner();
 }
 
 } // namespace skin

@@ -21,9 +21,9 @@ using namespace apptest;
 namespace {
 
 constexpr const char* kStations = "3\r\n"
-                                   "A\r\nd\r\n0\r\nAlpha\r\n"
-                                   "B\r\nd\r\n0\r\nBravo\r\n"
-                                   "A\r\nd\r\n0\r\nCharlie\r\n";
+                                  "A\r\nd\r\n0\r\nAlpha\r\n"
+                                  "B\r\nd\r\n0\r\nBravo\r\n"
+                                  "A\r\nd\r\n0\r\nCharlie\r\n";
 
 // The stack's pack with a station list, a catalogue server answering for
 // every station, and presets for keys 1, 2 and 4.
@@ -41,8 +41,9 @@ struct RadioStack {
         std::ofstream(b.folder.Path() + "/vantoro.conf") << "site_base = " << server.BaseUrl() << "\n";
         std::ofstream(b.folder.Path() + "/" + radio::kPresetsFile) << "1\n2\n4\n";
         for (int n = 1; n <= 3; ++n)
-            server.Add("/kwb5/package0/" + std::to_string(n) + ".rd",
-                       support::LoopbackHttpServer::Answer(200, "http://127.0.0.1:9/" + std::to_string(n) + ".mp3\r\n"));
+            server.Add(
+                "/kwb5/package0/" + std::to_string(n) + ".rd",
+                support::LoopbackHttpServer::Answer(200, "http://127.0.0.1:9/" + std::to_string(n) + ".mp3\r\n"));
     }
 
     radio::CStation& Station() { return *b.program.Canvas()->Station(); }

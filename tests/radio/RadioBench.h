@@ -90,14 +90,14 @@ struct RadioBench {
 
     void Start(radio::BrowserHost* host)
     {
-        station = std::make_unique<radio::CStation>(
-            registry, radio::CStation::Services{.hue = &hue,
-                                                .config = &config,
-                                                .settingsFolder = folder.Path(),
-                                                .browser = host,
-                                                .showChannelMenu = {},
-                                                .wallClock = [this] { return wallClock; },
-                                                .extraPlayerOptions = {{"ao", "null"}}});
+        station = std::make_unique<radio::CStation>(registry,
+                                                    radio::CStation::Services{.hue = &hue,
+                                                                              .config = &config,
+                                                                              .settingsFolder = folder.Path(),
+                                                                              .browser = host,
+                                                                              .showChannelMenu = {},
+                                                                              .wallClock = [this] { return wallClock; },
+                                                                              .extraPlayerOptions = {{"ao", "null"}}});
         const gfx::Size size = resources::radio::kLayout.size;
         station->Create(desktop, {.rect = gfx::Rect::FromSize(kOrigin.x, kOrigin.y, size.cx, size.cy)});
         desktop.Pump();

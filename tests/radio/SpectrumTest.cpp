@@ -33,12 +33,9 @@ TEST(Spectrum, SchemeColours)
     };
     // Colour values as the schemes write them (0x00BBGGRR), read as red, green, blue.
     const Case cases[] = {
-        {1, 20, gfx::Rgb(254, 20, 0), gfx::Rgb(20, 254, 0)},
-        {2, 20, gfx::Rgb(20, 254, 0), gfx::Rgb(254, 20, 0)},
-        {3, 0, gfx::Rgb(254, 0, 0), gfx::Rgb(0, 0, 254)},
-        {4, 40, gfx::Rgb(40, 254, 255), gfx::Rgb(254, 40, 255)},
-        {6, 10, gfx::Rgb(10, 150, 50), gfx::Rgb(10, 150, 50)},
-        {11, 5, gfx::Rgb(0, 5, 180), gfx::Rgb(0, 5, 180)},
+        {1, 20, gfx::Rgb(254, 20, 0), gfx::Rgb(20, 254, 0)},   {2, 20, gfx::Rgb(20, 254, 0), gfx::Rgb(254, 20, 0)},
+        {3, 0, gfx::Rgb(254, 0, 0), gfx::Rgb(0, 0, 254)},      {4, 40, gfx::Rgb(40, 254, 255), gfx::Rgb(254, 40, 255)},
+        {6, 10, gfx::Rgb(10, 150, 50), gfx::Rgb(10, 150, 50)}, {11, 5, gfx::Rgb(0, 5, 180), gfx::Rgb(0, 5, 180)},
     };
     for (const Case& c : cases) {
         const auto colours = SchemeColours(c.scheme, c.v);

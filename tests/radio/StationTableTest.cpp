@@ -37,15 +37,17 @@ TEST(StationTable, KeysByCountry)
     };
     const Case cases[] = {
         {"one number left free per country",
-         List(3, {{"A", "a1", "0", "One"}, {"B", "b1", "0", "Two"}, {"A", "a2", "0", "Three"}}), {1, 4, 2}},
+         List(3, {{"A", "a1", "0", "One"}, {"B", "b1", "0", "Two"}, {"A", "a2", "0", "Three"}}),
+         {1, 4, 2}},
         {"a country inside an earlier one's name gets no keys",
-         List(3, {{"Northern Ireland", "d", "0", "Belfast FM"}, {"Ireland", "d", "0", "Dublin FM"},
+         List(3, {{"Northern Ireland", "d", "0", "Belfast FM"},
+                  {"Ireland", "d", "0", "Dublin FM"},
                   {"Ireland", "d", "0", "Cork FM"}}),
          {1, 0, 0}},
         {"the longer name after the shorter one is a country of its own",
-         List(2, {{"Ireland", "d", "0", "Dublin FM"}, {"Northern Ireland", "d", "0", "Belfast FM"}}), {1, 3}},
-        {"records without a block keep key 0",
-         List(4, {{"A", "d", "0", "One"}, {"B", "d", "0", "Two"}}), {1, 3, 0, 0}},
+         List(2, {{"Ireland", "d", "0", "Dublin FM"}, {"Northern Ireland", "d", "0", "Belfast FM"}}),
+         {1, 3}},
+        {"records without a block keep key 0", List(4, {{"A", "d", "0", "One"}, {"B", "d", "0", "Two"}}), {1, 3, 0, 0}},
     };
     for (const Case& c : cases) {
         StationTable table = StationTable::Parse(c.text);
@@ -102,8 +104,8 @@ TEST(StationTable, BadTextGivesWhatItCan)
 
 TEST(StationTable, LooksUpAndLists)
 {
-    StationTable table = StationTable::Parse(List(
-        5, {{"A", "d", "0", "One"}, {"B", "d", "0", "Two"}, {"A", "d", "0", "Three"}, {"C", "d", "0", "One"}}));
+    StationTable table = StationTable::Parse(
+        List(5, {{"A", "d", "0", "One"}, {"B", "d", "0", "Two"}, {"A", "d", "0", "Three"}, {"C", "d", "0", "One"}}));
     table.NumberStations();
     EXPECT_EQ(table.FindStationByKey(1), 0);
     EXPECT_EQ(table.FindStationByKey(2), 2);

@@ -34,8 +34,8 @@ TEST(Station, PresetsAndTheirTooltips)
     b.server.Add("/kwb5/package0/1.rd", support::LoopbackHttpServer::Answer(200, "http://127.0.0.1:9/alpha.mp3\r\n"));
     b.Start();
 
-    const std::string tips[] = {"Preset Channel 1", "Alpha", "Charlie", "Bravo", "Preset Channel 5",
-                                "Preset Channel 6"};
+    const std::string tips[] = {"Preset Channel 1", "Alpha",           "Charlie", "Bravo",
+                                "Preset Channel 5", "Preset Channel 6"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Tooltip(b, layout::kPresetIds[i]), tips[i]) << "preset " << i + 1;
 
     // A preset that matches no station asks the catalogue for nothing and plays nothing.

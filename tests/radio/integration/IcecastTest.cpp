@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/Heartbeat.h"
@@ -127,23 +128,25 @@ std::string WriteIcecastConfig(const support::TempFolder& folder, int port)
             }
         }
     }
-    const std::string config =
-        "<icecast>\n"
-        "<limits><clients>20</clients><sources>2</sources><queue-size>524288</queue-size>"
-        "<client-timeout>30</client-timeout><header-timeout>15</header-timeout>"
-        "<source-timeout>10</source-timeout><burst-size>65535</burst-size></limits>\n"
-        "<authentication><source-password>" + std::string(kPassword) + "</source-password>"
-        "<relay-password>" + kPassword + "</relay-password><admin-user>admin</admin-user>"
-        "<admin-password>" + kPassword + "</admin-password></authentication>\n"
-        "<hostname>127.0.0.1</hostname>\n"
-        "<listen-socket><port>" + std::to_string(port) + "</port><bind-address>127.0.0.1</bind-address></listen-socket>\n"
-        "<fileserve>0</fileserve>\n"
-        "<paths><basedir>" + dir + "</basedir><logdir>" + dir + "/log</logdir><pidfile>" + dir +
-        "/icecast.pid</pidfile><webroot>/usr/share/icecast2/web</webroot>"
-        "<adminroot>/usr/share/icecast2/admin</adminroot></paths>\n"
-        "<logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>2</loglevel></logging>\n"
-        "<security><chroot>0</chroot>" + owner + "</security>\n"
-        "</icecast>\n";
+    std::string config = R"(<icecast>
+<limits><clients>20</clients><sources>2</sources><queue-size>524288</queue-size><client-timeout>30</client-timeout>
+<header-timeout>15</header-timeout><source-timeout>10</source-timeout><burst-size>65535</burst-size></limits>
+<authentication><source-password>@PW@</source-password><relay-password>@PW@</relay-password>
+<admin-user>admin</admin-user><admin-password>@PW@</admin-password></authentication>
+<hostname>127.0.0.1</hostname>
+<listen-socket><port>@PORT@</port><bind-address>127.0.0.1</bind-address></listen-socket>
+<fileserve>0</fileserve>
+<paths><basedir>@DIR@</basedir><logdir>@DIR@/log</logdir><pidfile>@DIR@/icecast.pid</pidfile>
+<webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot></paths>
+<logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>2</loglevel></logging>
+<security><chroot>0</chroot>@OWNER@</security>
+</icecast>
+)";
+    const std::pair<std::string, std::string> values[] = {
+        {"@PW@", kPassword}, {"@PORT@", std::to_string(port)}, {"@DIR@", dir}, {"@OWNER@", owner}};
+    for (const auto& [key, value] : values)
+        for (std::size_t at = config.find(key); at != std::string::npos; at = config.find(key, at + value.size()))
+            config.replace(at, key.size(), value);
     const std::string path = dir + "/icecast.xml";
     std::ofstream(path) << config;
     return path;
@@ -176,7 +179,8 @@ TEST(Icecast, TheStatusStripMovesWhileAStationPlaysAndStopsAfterCtrlS)
     ASSERT_TRUE(icecast.Started());
     ASSERT_TRUE(WaitFor([&] { return !Ask(port, "/").empty(); }, 10s)) << "icecast2 did not answer on " << port;
 
-    const std::string target = "icecast://source:" + std::string(kPassword) + "@127.0.0.1:" + std::to_string(port) + kMount;
+    const std::string target =
+        "icecast://source:" + std::string(kPassword) + "@127.0.0.1:" + std::to_string(port) + kMount;
     Child source({kFfmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
                   "sine=frequency=440:sample_rate=44100", "-c:a", "libmp3lame", "-b:a", "64k", "-content_type",
                   "audio/mpeg", "-f", "mp3", target});
