@@ -1,6 +1,7 @@
 #include "app/Canvas.h"
 
 #include <iostream>
+#include <utility>
 
 #include "app/ControlCanvas.h"
 #include "app/ControlPanel.h"
@@ -204,20 +205,24 @@ void CCanvas::CreateStation()
 {
     skin::Registry& registry = m_registry;
     auto showMenu = [&registry](skin::ChannelMenuKind kind, int itemHeight) {
-        if (registry.controlPanel) registry.controlPanel->ShowChannelMenu(kind, itemHeight);
-        else registry.escapePass = false;
+        if (registry.controlPanel)
+            registry.controlPanel->ShowChannelMenu(kind, itemHeight);
+        else
+            registry.escapePass = false;
     };
-    m_station = std::make_unique<radio::CStation>(registry, radio::CStation::Services{
-                                                                .hue = &m_services.hue,
-                                                                .config = &m_config,
-                                                                // Today the settings folder is the current one.
-                                                                .settingsFolder = ".",
-                                                                .browser = m_services.browser,
-                                                                .showChannelMenu = showMenu,
-                                                            });
+    radio::CStation::Services services{
+        .hue = &m_services.hue,
+        .config = &m_config,
+        // Today the settings folder is the current one.
+        .settingsFolder = ".",
+        .browser = m_services.browser,
+        .showChannelMenu = showMenu,
+    };
+    m_station = std::make_unique<radio::CStation>(registry, std::move(services));
     const gfx::Point at = resources::stereoview::kRadioOrigin;
     const gfx::Size size = resources::radio::kLayout.size;
-    m_station->Create(*GetDesktop(), {.parent = m_stereoPage.get(), .rect = gfx::Rect::FromSize(at.x, at.y, size.cx, size.cy)});
+    m_station->Create(*GetDesktop(),
+                      {.parent = m_stereoPage.get(), .rect = gfx::Rect::FromSize(at.x, at.y, size.cx, size.cy)});
     skin::PendingSetting& scheme = m_services.equalizerScheme;
     if (audio::CEqualizer* equalizer = m_stereoPage->Equalizer())
         equalizer->SetBarPainter([&registry, &scheme](gfx::Painter& frame) {
