@@ -252,6 +252,8 @@ void CStation::OnReskin()
 {
     ReloadButtonPictures();
     PlaceControls();
+    // A hue set on another panel's slider shows on this one too.
+    if (skin::CCoolSlider* colour = Slider(layout::kColourSlider)) colour->SetPos(m_registry.hue);
     RenderStatus();
 }
 

@@ -70,6 +70,11 @@ TEST(Station, StartsFromItsFiles)
     EXPECT_EQ(b.station->Stations().Count(), 3u);
     EXPECT_EQ(b.station->CountryList(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(b.registry.station, b.station.get());
+    EXPECT_EQ(b.station->Slider(layout::kColourSlider)->GetPos(), 360);
+    // A hue applied elsewhere moves the radio's colour slider with the re-skin.
+    b.registry.hue = 90;
+    b.station->Reskin();
+    EXPECT_EQ(b.station->Slider(layout::kColourSlider)->GetPos(), 90);
 
     // Hiding with random selection chosen keeps "random" as the last station
     // and the settings as they stand; the keys no longer reach the radio.
