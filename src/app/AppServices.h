@@ -6,6 +6,9 @@
 namespace skin {
 class PendingSetting;
 }
+namespace radio {
+class BrowserHost;
+}
 
 namespace app {
 
@@ -22,6 +25,8 @@ struct AppServices {
     Heartbeat& heartbeat;
     shell::SettingsFolder settings;
     std::mt19937& random;
+    // Where the radio shows web pages; none: its links do nothing.
+    radio::BrowserHost* browser = nullptr;
 };
 
 } // namespace app

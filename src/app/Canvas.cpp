@@ -1,17 +1,22 @@
 #include "app/Canvas.h"
 
 #include <iostream>
+#include <utility>
 
 #include "app/ControlCanvas.h"
 #include "app/ControlPanel.h"
 #include "app/Heartbeat.h"
 #include "app/Message.h"
 #include "app/SettingsFiles.h"
+#include "audio/Equalizer.h"
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
 #include "platform/shell/Config.h"
 #include "platform/ui/Desktop.h"
+#include "radio/Station.h"
 #include "resources/CanvasLayout.h"
+#include "resources/StereoLayout.h"
+#include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
@@ -99,6 +104,7 @@ void CCanvas::OnCreate()
                                                           CdPlayerSetup());
     m_stereoPage->Create(desktop, {.parent = m_videoScroller.get(), .rect = {0, 0, kVideoWidth, kVideoHeight},
                                    .visible = false});
+    CreateStation();
 
     m_controlCanvas = std::make_unique<CControlCanvas>(m_registry, m_config, m_services);
     m_controlCanvas->Create(desktop, {.rect = gfx::Rect::FromSize(origin.x, videoTop + kVideoHeight, kVideoWidth,
@@ -152,6 +158,9 @@ void CCanvas::DestroyStack()
     m_miniPanel.reset();
     m_titleBar.reset();
     m_playbackScreen.reset();
+    if (m_radioBeat) m_services.heartbeat.RemoveAudioSideBeat(m_radioBeat);
+    m_radioBeat = 0;
+    m_station.reset();
     m_stereoPage.reset();
     if (m_registry.canvas == this) m_registry.canvas = nullptr;
     m_registry.videoScroller = nullptr;
@@ -190,6 +199,7 @@ void CCanvas::ReskinAll()
     if (m_titleBar) m_titleBar->Reskin();
     if (m_bottomBar) m_bottomBar->Reskin();
     if (m_stereoPage) m_stereoPage->ReskinChildren();
+    if (m_station) m_station->Reskin();
     if (m_miniPanel) m_miniPanel->Reskin();
 }
 
@@ -200,6 +210,39 @@ cd::CCDPlayer::Setup CCanvas::CdPlayerSetup() const
     return {.device = m_config.Get("cd_device", "/dev/cdrom"),
             .cdPlayerPage = tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), "cdplayer/"),
             .storeSearch = m_config.Get("store_search_url")};
+}
+
+// The radio window, the stereo page's bottom strip. The equalizer above it
+// shows its level bars, and every beat on the audio side follows its stream.
+void CCanvas::CreateStation()
+{
+    skin::Registry& registry = m_registry;
+    auto showMenu = [&registry](skin::ChannelMenuKind kind, int itemHeight) {
+        if (registry.controlPanel)
+            registry.controlPanel->ShowChannelMenu(kind, itemHeight);
+        else
+            registry.escapePass = false;
+    };
+    radio::CStation::Services services{
+        .hue = &m_services.hue,
+        .config = &m_config,
+        .settingsFolder = m_services.settings.Path(),
+        .browser = m_services.browser,
+        .showChannelMenu = showMenu,
+    };
+    m_station = std::make_unique<radio::CStation>(registry, std::move(services));
+    const gfx::Point at = resources::stereoview::kRadioOrigin;
+    const gfx::Size size = resources::radio::kLayout.size;
+    m_station->Create(*GetDesktop(),
+                      {.parent = m_stereoPage.get(), .rect = gfx::Rect::FromSize(at.x, at.y, size.cx, size.cy)});
+    skin::PendingSetting& scheme = m_services.equalizerScheme;
+    if (audio::CEqualizer* equalizer = m_stereoPage->Equalizer())
+        equalizer->SetBarPainter([&registry, &scheme](gfx::Painter& frame) {
+            if (registry.station) registry.station->DrawSpectrum(frame, scheme.Pending());
+        });
+    m_radioBeat = m_services.heartbeat.AddAudioSideBeat([&registry] {
+        if (registry.station) registry.station->Beat();
+    });
 }
 
 tv::CMiniControlPanel* CCanvas::ShowMiniControlPanel()

@@ -23,6 +23,9 @@ class CWideScreen;
 namespace audio {
 class CStereoNation;
 }
+namespace radio {
+class CStation;
+}
 
 namespace app {
 
@@ -64,6 +67,7 @@ public:
     tv::CWideScreen* VideoScroller() { return m_videoScroller.get(); }
     tv::CPlaybackScreen* PlaybackScreen() { return m_playbackScreen.get(); }
     audio::CStereoNation* StereoPage() { return m_stereoPage.get(); }
+    radio::CStation* Station() { return m_station.get(); }
     CControlCanvas* ControlCanvas() { return m_controlCanvas.get(); }
 
 protected:
@@ -76,6 +80,7 @@ private:
     cd::CCDPlayer::Setup CdPlayerSetup() const;
 
     void DestroyStack();
+    void CreateStation();
 
     skin::Registry& m_registry;
     const shell::Config& m_config;
@@ -85,6 +90,8 @@ private:
     std::unique_ptr<CControlCanvas> m_controlCanvas;
     std::unique_ptr<tv::CPlaybackScreen> m_playbackScreen;
     std::unique_ptr<audio::CStereoNation> m_stereoPage;
+    std::unique_ptr<radio::CStation> m_station;
+    int m_radioBeat = 0;
     std::unique_ptr<tv::CLogoScreen> m_bottomBar;
     std::unique_ptr<tv::CLogoControls> m_titleBar;
     std::unique_ptr<tv::CMiniControlPanel> m_miniPanel;

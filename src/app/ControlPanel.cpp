@@ -9,6 +9,7 @@
 #include "app/Heartbeat.h"
 #include "app/Message.h"
 #include "app/OwnMenu.h"
+#include "app/StationMenu.h"
 #include "app/SettingsFiles.h"
 #include "platform/shell/Config.h"
 #include "platform/shell/OpenUrl.h"
@@ -333,7 +334,11 @@ void CControlPanel::ShowChannelMenu(skin::ChannelMenuKind kind, int itemHeight)
         ShowCdTrackMenu(itemHeight);
         return;
     }
-    // The radio's stations belong to a window of the audio side.
+    if (kind == skin::ChannelMenuKind::RadioStations && m_registry.station) {
+        ShowStationMenu(*GetDesktop(), m_registry, *m_registry.station, itemHeight);
+        return;
+    }
+    // The CD's tracks belong to a window of the audio side; the TV list is the panel's own.
     if (kind != skin::ChannelMenuKind::TvChannels) {
         m_registry.escapePass = false;
         return;

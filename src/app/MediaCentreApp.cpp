@@ -13,6 +13,7 @@
 #include "audio/StereoNation.h"
 #include "cd/CDPlayer.h"
 #include "platform/shell/Paths.h"
+#include "radio/Station.h"
 #include "resources/CanvasLayout.h"
 #include "resources/EqualizerLayout.h"
 #include "resources/Layouts.h"
@@ -290,9 +291,9 @@ bool CMediaCentreApp::PreTranslateMessage(const ui::KeyEvent& key)
     return false;
 }
 
-// With Ctrl: the TV presets; on the audio side the CD player's keys (the
-// radio's keys act on a window that comes later); minimise and exit work on
-// both sides.
+// With Ctrl: the TV presets on the TV side; on the audio side the CD
+// player's keys, and the radio's presets and stop while its window is open;
+// minimise and exit work on both sides.
 bool CMediaCentreApp::FilterCtrlKey(const ui::KeyEvent& key)
 {
     skin::Registry& r = *m_registry;
@@ -301,6 +302,10 @@ bool CMediaCentreApp::FilterCtrlKey(const ui::KeyEvent& key)
         r.controlPanel->PlayPreset(digit);
     else if (r.audioSide && r.cdPlayer && FilterCdKey(key.key, r.cdPlayer->Control()))
         return false;
+    else if (digit >= 1 && digit <= radio::kPresetCount && r.audioSide && r.station)
+        r.station->PlayPreset(digit);
+    else if (key.key == ui::Key::S && r.audioSide && r.station)
+        r.station->StopRadio();
     else if (key.key == ui::Key::M)
         skin::Registry::Call(r.hooks.minimiseOrRestore);
     else if (key.key == ui::Key::F4)

@@ -5,6 +5,7 @@
 #include "audio/EqualizerSettings.h"
 #include "platform/base/ByteOrder.h"
 #include "platform/shell/Files.h"
+#include "radio/RadioFiles.h"
 #include "tv/Catalogue.h"
 
 namespace app {
@@ -83,7 +84,9 @@ gfx::Rect ReadSmallTvRect(const shell::SettingsFolder& folder)
 
 std::vector<std::string> SettingsFileNames()
 {
-    return {kVolumeFile, kHueFile, kTvPresetsFile, kSmallTvRectFile, tv::kLastChannelFile, audio::kEqualizerFile};
+    return {kVolumeFile,        kHueFile,           kTvPresetsFile,           kSmallTvRectFile,
+            tv::kLastChannelFile, audio::kEqualizerFile, radio::kSettingsFile,     radio::kPresetsFile,
+            radio::kLastStationFile, radio::kFavouritesFile};
 }
 
 int RemoveSaveLeftovers(const shell::SettingsFolder& folder)

@@ -30,6 +30,9 @@ namespace audio {
 class CStereoControlPanel;
 class CStereoNation;
 } // namespace audio
+namespace radio {
+class CStation;
+}
 
 namespace skin {
 
@@ -69,6 +72,8 @@ public:
     tv::CPlaybackScreen* playbackScreen = nullptr;
     tv::CMiniControlPanel* miniControlPanel = nullptr;
     cd::CCDPlayer* cdPlayer = nullptr;
+    // The radio window while it is open; its hide command clears it.
+    radio::CStation* station = nullptr;
 
     // --- Geometry of the stack --------------------------------------------
     gfx::Point screenOrigin{};        // top-left of the whole stack on the screen

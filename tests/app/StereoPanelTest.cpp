@@ -14,6 +14,8 @@
 #include "cd/CDPlayer.h"
 #include "resources/CdPlayerLayout.h"
 #include "resources/EqualizerLayout.h"
+#include "resources/RadioLayout.h"
+#include "radio/Station.h"
 
 using namespace apptest;
 
@@ -93,12 +95,13 @@ TEST(StereoPanel, TheColourSliderProposesWhileHeldAndAppliesEverywhereWhenLetGo)
     const audio::CEqualizer& equalizer = *b.Reg().stereoNation->Equalizer();
     const gfx::Bitmap equalizerBackground = skin::LoadTintedPackBitmap("equalizer.bmp", pack, chosen);
     EXPECT_EQ(equalizer.Background(), equalizerBackground);
-    EXPECT_NE(equalizerBackground.GetPixel(500, 30), kEqualizerColour);
+    // Read left of the level bars, which the radio paints over the picture.
+    EXPECT_NE(equalizerBackground.GetPixel(100, 30), kEqualizerColour);
 
     // And the screen shows it.
     b.Tick(300);
     const gfx::Rect page = b.Reg().stereoNation->WindowRect();
-    EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + 30}), equalizerBackground.GetPixel(500, 30));
+    EXPECT_EQ(b.ScreenPixel({page.left + 100, page.top + 30}), equalizerBackground.GetPixel(100, 30));
     const gfx::Rect panel = b.StereoPanel().WindowRect();
     EXPECT_EQ(b.ScreenPixel({panel.left + 300, panel.top + 130}), stereoBackground.GetPixel(300, 130));
 
@@ -108,7 +111,7 @@ TEST(StereoPanel, TheColourSliderProposesWhileHeldAndAppliesEverywhereWhenLetGo)
     EXPECT_EQ(colour.GetPos(), 90);
 }
 
-TEST(StereoPanel, TheStereoPageHoldsTheEqualizerAndTheCdPlayerAndBlackBelow)
+TEST(StereoPanel, TheStereoPageHoldsTheEqualizerTheCdPlayerAndTheRadio)
 {
     StackBench b;
     WritePackWithEqualizer(b);
@@ -117,13 +120,15 @@ TEST(StereoPanel, TheStereoPageHoldsTheEqualizerAndTheCdPlayerAndBlackBelow)
     const audio::CEqualizer& equalizer = *b.Reg().stereoNation->Equalizer();
     EXPECT_EQ(equalizer.RectInParent(), gfx::Rect::FromSize(0, 0, 1024, resources::equalizer::kLayout.size.cy));
     const gfx::Rect page = b.Reg().stereoNation->WindowRect();
-    EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + 30}), kEqualizerColour);
+    EXPECT_EQ(b.ScreenPixel({page.left + 100, page.top + 30}), kEqualizerColour);
     const int cdTop = resources::equalizer::kLayout.size.cy;
     ASSERT_NE(b.Reg().cdPlayer, nullptr);
     EXPECT_EQ(b.Reg().cdPlayer->RectInParent(),
               gfx::Rect::FromSize(0, cdTop, 1024, resources::cdplayer::kLayout.size.cy));
-    EXPECT_EQ(b.ScreenPixel({page.left + 500, page.top + cdTop + resources::cdplayer::kLayout.size.cy + 20}),
-              gfx::Rgb(0, 0, 0));
+    ASSERT_NE(b.Reg().station, nullptr);
+    EXPECT_EQ(b.Reg().station->RectInParent(),
+              gfx::Rect::FromSize(0, cdTop + resources::cdplayer::kLayout.size.cy, 1024,
+                                  resources::radio::kLayout.size.cy));
 }
 
 // The two web commands open the maker's pages for this panel below the site base.
