@@ -12,10 +12,10 @@
 #include "app/SettingsFiles.h"
 #include "audio/Equalizer.h"
 #include "cd/CDPlayer.h"
+#include "radio/Station.h"
 #include "resources/CdPlayerLayout.h"
 #include "resources/EqualizerLayout.h"
 #include "resources/RadioLayout.h"
-#include "radio/Station.h"
 
 using namespace apptest;
 
