@@ -10,6 +10,7 @@
 
 #include "app/FirstFrameTrace.h"
 #include "app/MediaCentreApp.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/present/sdl/ErrorDialog.h"
 #include "platform/present/sdl/SdlPresenter.h"
@@ -137,7 +138,8 @@ int TakeScreenshot(const Options& options)
 {
     present::HeadlessPresenter screen(options.screen);
     ui::ManualClock clock;
-    app::CMediaCentreApp program(screen, clock);
+    media::MediaPlayerFactory engine;
+    app::CMediaCentreApp program(screen, clock, engine);
     std::string error;
     if (!program.StartUp(&error)) {
         ReportStartError(error, false);
@@ -159,7 +161,8 @@ int RunOn(ui::Presenter& presenter, bool dialog)
 {
     ui::SteadyClock clock;
     app::FirstFrameTrace trace(presenter, std::cout);
-    app::CMediaCentreApp program(TraceStart() ? static_cast<ui::Presenter&>(trace) : presenter, clock);
+    media::MediaPlayerFactory engine;
+    app::CMediaCentreApp program(TraceStart() ? static_cast<ui::Presenter&>(trace) : presenter, clock, engine);
     if (dialog) program.SetErrorDialog(ShowStartErrorDialog);
     return program.Run();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace media {
+class PlayerFactory;
+}
 namespace skin {
 class PendingSetting;
 }
@@ -9,13 +12,14 @@ namespace app {
 class Heartbeat;
 
 // What the application lends the windows of its stack: the settings their
-// sliders set and the heartbeat. The application owns them and outlives
-// every window.
+// sliders set, the heartbeat, and where their media players come from. The
+// application holds them and outlives every window.
 struct AppServices {
     skin::PendingSetting& hue;             // the interface hue
     skin::PendingSetting& volume;          // the TV volume
     skin::PendingSetting& equalizerScheme; // the equalizer's colour scheme
     Heartbeat& heartbeat;
+    media::PlayerFactory& players;         // the real engine's in the program
 };
 
 } // namespace app

@@ -45,8 +45,10 @@ bool HoldsAWindowPicture(const skin::PackIndex& pack)
 
 } // namespace
 
-CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places)
-    : m_places(std::move(places)), m_desktop(presenter, clock), m_registry(std::make_unique<skin::Registry>()),
+CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, media::PlayerFactory& players,
+                                 Places places)
+    : m_places(std::move(places)), m_players(players), m_desktop(presenter, clock),
+      m_registry(std::make_unique<skin::Registry>()),
       m_hue(m_registry->hue, [this](int hue) { ApplyHue(hue); }),
       m_volume(kDefaultVolume, [](int volume) { WriteVolume(volume); }),
       m_equalizerScheme(resources::equalizer::kFirstScheme), m_heartbeat(m_desktop, *m_registry, HeartbeatTargets())
@@ -183,7 +185,8 @@ bool CMediaCentreApp::CreateMainWindow()
                                          AppServices{.hue = m_hue,
                                                      .volume = m_volume,
                                                      .equalizerScheme = m_equalizerScheme,
-                                                     .heartbeat = m_heartbeat});
+                                                     .heartbeat = m_heartbeat,
+                                                     .players = m_players});
     const gfx::Size video = resources::canvas::kVideoAreaSize;
     if (!m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true}))
         return false;
