@@ -3,6 +3,7 @@
 #include "cd/AlbumReply.h"
 #include "cd/CddbClient.h"
 #include "cd/CddbEntry.h"
+#include "platform/base/PercentEncode.h"
 #include "platform/gfx/Picture.h"
 #include "platform/shell/Config.h"
 
@@ -58,21 +59,21 @@ AlbumLookup::AlbumLookup(AlbumSettings settings) : m_settings(std::move(settings
 
 std::string AlbumLookup::QueryUrl(std::string_view artist) const
 {
-    return m_settings.serviceHost + "/onca/xml2?t=" + PercentEncode(m_settings.associateTag) +
-           "&dev-t=" + PercentEncode(m_settings.developerToken) + "&ArtistSearch=" + PercentEncode(artist) +
+    return m_settings.serviceHost + "/onca/xml2?t=" + base::PercentEncode(m_settings.associateTag) +
+           "&dev-t=" + base::PercentEncode(m_settings.developerToken) + "&ArtistSearch=" + base::PercentEncode(artist) +
            "&mode=music&type=lite&return;&f=xml";
 }
 
 std::string AlbumLookup::DiscIdUrl(std::string_view musicBrainzDiscId) const
 {
-    return m_settings.musicBrainzBase + "ws/2/discid/" + PercentEncode(musicBrainzDiscId) + "?cdstubs=no";
+    return m_settings.musicBrainzBase + "ws/2/discid/" + base::PercentEncode(musicBrainzDiscId) + "?cdstubs=no";
 }
 
 std::string AlbumLookup::FrontCoverUrl(std::string_view releaseId) const
 {
     // The 500-pixel front is plenty for the 233 x 214 cover area and stays
     // within the picture budget, where the original scan often does not.
-    return m_settings.coverArtBase + "release/" + PercentEncode(releaseId) + "/front-500";
+    return m_settings.coverArtBase + "release/" + base::PercentEncode(releaseId) + "/front-500";
 }
 
 gfx::Bitmap AlbumLookup::DownloadPicture(const std::string& url) const
