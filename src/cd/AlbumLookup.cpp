@@ -17,7 +17,7 @@ std::string WithSlash(std::string base)
     return base;
 }
 
-bool Stopped(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+bool Stopped(const net::FetchCancel* cancel) { return cancel && cancel->Cancelled(); }
 
 // Three tries to connect, each within `connectTimeoutMs`; the reply is read up
 // to `maxBytes`, and no request takes longer than half a minute in all.
@@ -76,9 +76,9 @@ std::string AlbumLookup::FrontCoverUrl(std::string_view releaseId) const
     return m_settings.coverArtBase + "release/" + base::PercentEncode(releaseId) + "/front-500";
 }
 
-gfx::Bitmap AlbumLookup::DownloadPicture(const std::string& url) const
+gfx::Bitmap AlbumLookup::DownloadPicture(const std::string& url, net::FetchCancel* cancel) const
 {
-    const net::FetchResult fetched = net::Fetch(url, m_settings.pictureOptions);
+    const net::FetchResult fetched = net::Fetch(url, m_settings.pictureOptions, cancel);
     // A cut picture is a broken one; so is none at all.
     if (!fetched.Ok() || fetched.truncated || fetched.body.empty()) return {};
     gfx::Bitmap picture = gfx::DecodePicture(fetched.body.data(), fetched.body.size());
@@ -87,32 +87,31 @@ gfx::Bitmap AlbumLookup::DownloadPicture(const std::string& url) const
 }
 
 gfx::Bitmap AlbumLookup::CoverFromService(std::string_view artist, std::string_view album,
-                                          const std::atomic<bool>* cancel) const
+                                          net::FetchCancel* cancel) const
 {
-    const net::FetchResult reply = net::Fetch(QueryUrl(artist), m_settings.queryOptions);
+    const net::FetchResult reply = net::Fetch(QueryUrl(artist), m_settings.queryOptions, cancel);
     if (!reply.Ok()) return {};
     for (const std::string& url : CoverCandidates(reply.body, artist, album)) {
         if (Stopped(cancel)) return {};
-        if (gfx::Bitmap cover = DownloadPicture(url); !cover.IsNull()) return cover;
+        if (gfx::Bitmap cover = DownloadPicture(url, cancel); !cover.IsNull()) return cover;
     }
     return {};
 }
 
-gfx::Bitmap AlbumLookup::CoverFromArchive(const TableOfContents& toc, const std::atomic<bool>* cancel) const
+gfx::Bitmap AlbumLookup::CoverFromArchive(const TableOfContents& toc, net::FetchCancel* cancel) const
 {
     const std::string discId = MusicBrainzDiscId(toc);
     if (discId.empty()) return {};
-    const net::FetchResult reply = net::Fetch(DiscIdUrl(discId), m_settings.queryOptions);
+    const net::FetchResult reply = net::Fetch(DiscIdUrl(discId), m_settings.queryOptions, cancel);
     if (!reply.Ok()) return {};
     for (const std::string& release : ParseReleaseIds(reply.body)) {
         if (Stopped(cancel)) return {};
-        if (gfx::Bitmap cover = DownloadPicture(FrontCoverUrl(release)); !cover.IsNull()) return cover;
+        if (gfx::Bitmap cover = DownloadPicture(FrontCoverUrl(release), cancel); !cover.IsNull()) return cover;
     }
     return {};
 }
 
-AlbumResult AlbumLookup::LookUp(std::string_view discTitle, const TableOfContents& toc,
-                                const std::atomic<bool>* cancel) const
+AlbumResult AlbumLookup::LookUp(std::string_view discTitle, const TableOfContents& toc, net::FetchCancel* cancel) const
 {
     AlbumResult result;
     const ArtistAndAlbum names = SplitDiscTitle(discTitle);
