@@ -90,7 +90,7 @@ std::string WebPanel::FindHelper()
 
 WebPanel::Fallback WebPanel::DesktopBrowser()
 {
-    return [](const std::string& address) { return shell::OpenUrl(address); };
+    return [](const std::string& address) { return shell::OpenUrl(address, {}); };
 }
 
 bool WebPanel::Running() const
