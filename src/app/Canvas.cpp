@@ -1,6 +1,8 @@
 #include "app/Canvas.h"
 
+#include <functional>
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "app/ControlCanvas.h"
@@ -11,6 +13,7 @@
 #include "audio/Equalizer.h"
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
+#include "cd/DiscLookup.h"
 #include "platform/shell/Config.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Desktop.h"
@@ -163,6 +166,7 @@ void CCanvas::DestroyStack()
     m_radioBeat = 0;
     m_station.reset();
     m_stereoPage.reset();
+    m_discLookup.reset();
     if (m_registry.canvas == this) m_registry.canvas = nullptr;
     m_registry.videoScroller = nullptr;
     m_registry.controlCanvas = nullptr;
@@ -204,14 +208,31 @@ void CCanvas::ReskinAll()
     if (m_miniPanel) m_miniPanel->Reskin();
 }
 
-// What the CD player takes from the settings: the drive or disc image, and
-// the pages its two link buttons open.
-cd::CCDPlayer::Setup CCanvas::CdPlayerSetup() const
+// What the CD player takes from the settings: the drive or disc image, the
+// pages its two link buttons open, its volume file in the settings folder,
+// and the disc lookup that brings titles and the cover.
+cd::CCDPlayer::Setup CCanvas::CdPlayerSetup()
 {
+    skin::Registry& registry = m_registry;
+    ui::Desktop& desktop = *GetDesktop();
+    // The cover belongs to the disc whose titles head the track list; one
+    // that comes after the disc went (or another came) is dropped.
+    auto showAlbum = [&registry](const std::string& albumLine, cd::AlbumResult album) {
+        cd::CCDPlayer* player = registry.cdPlayer;
+        if (!player || player->Control().NoDisc() || player->TrackList().empty() ||
+            player->TrackList().front() != albumLine)
+            return;
+        player->ShowAlbum(std::move(album.cover), std::move(album.artist));
+    };
+    m_discLookup = std::make_unique<cd::DiscLookup>(
+        m_config, [&desktop](std::function<void()> task) { desktop.Post(std::move(task)); }, std::move(showAlbum));
     return {.device = m_config.Get("cd_device", "/dev/cdrom"),
             .cdPlayerPage = tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), "cdplayer/"),
             .storeSearch = m_config.Get("store_search_url"),
-            .browser = m_config.Get(shell::kBrowserKey)};
+            .browser = m_config.Get(shell::kBrowserKey),
+            .volumeFile = m_services.settings.FilePath("cdvolume.dat"),
+            .audioOutput = m_config.Get("mpv_ao"),
+            .titleLookup = m_discLookup->Titles()};
 }
 
 // The radio window, the stereo page's bottom strip. The equalizer above it

@@ -23,6 +23,9 @@ class CWideScreen;
 namespace audio {
 class CStereoNation;
 }
+namespace cd {
+class DiscLookup;
+}
 namespace radio {
 class CStation;
 }
@@ -77,7 +80,7 @@ protected:
     void OnMinimise(bool minimised) override;
 
 private:
-    cd::CCDPlayer::Setup CdPlayerSetup() const;
+    cd::CCDPlayer::Setup CdPlayerSetup();
 
     void DestroyStack();
     void CreateStation();
@@ -89,6 +92,8 @@ private:
     std::unique_ptr<tv::CWideScreen> m_videoScroller;
     std::unique_ptr<CControlCanvas> m_controlCanvas;
     std::unique_ptr<tv::CPlaybackScreen> m_playbackScreen;
+    // The CD player's titles and cover; its threads end before the desktop does.
+    std::unique_ptr<cd::DiscLookup> m_discLookup;
     std::unique_ptr<audio::CStereoNation> m_stereoPage;
     std::unique_ptr<radio::CStation> m_station;
     int m_radioBeat = 0;

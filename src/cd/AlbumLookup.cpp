@@ -3,6 +3,7 @@
 #include "cd/AlbumReply.h"
 #include "cd/CddbClient.h"
 #include "cd/CddbEntry.h"
+#include "platform/base/PercentEncode.h"
 #include "platform/gfx/Picture.h"
 #include "platform/shell/Config.h"
 
@@ -16,7 +17,7 @@ std::string WithSlash(std::string base)
     return base;
 }
 
-bool Stopped(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+bool Stopped(const net::FetchCancel* cancel) { return cancel && cancel->Cancelled(); }
 
 // Three tries to connect, each within `connectTimeoutMs`; the reply is read up
 // to `maxBytes`, and no request takes longer than half a minute in all.
@@ -58,26 +59,26 @@ AlbumLookup::AlbumLookup(AlbumSettings settings) : m_settings(std::move(settings
 
 std::string AlbumLookup::QueryUrl(std::string_view artist) const
 {
-    return m_settings.serviceHost + "/onca/xml2?t=" + PercentEncode(m_settings.associateTag) +
-           "&dev-t=" + PercentEncode(m_settings.developerToken) + "&ArtistSearch=" + PercentEncode(artist) +
+    return m_settings.serviceHost + "/onca/xml2?t=" + base::PercentEncode(m_settings.associateTag) +
+           "&dev-t=" + base::PercentEncode(m_settings.developerToken) + "&ArtistSearch=" + base::PercentEncode(artist) +
            "&mode=music&type=lite&return;&f=xml";
 }
 
 std::string AlbumLookup::DiscIdUrl(std::string_view musicBrainzDiscId) const
 {
-    return m_settings.musicBrainzBase + "ws/2/discid/" + PercentEncode(musicBrainzDiscId) + "?cdstubs=no";
+    return m_settings.musicBrainzBase + "ws/2/discid/" + base::PercentEncode(musicBrainzDiscId) + "?cdstubs=no";
 }
 
 std::string AlbumLookup::FrontCoverUrl(std::string_view releaseId) const
 {
     // The 500-pixel front is plenty for the 233 x 214 cover area and stays
     // within the picture budget, where the original scan often does not.
-    return m_settings.coverArtBase + "release/" + PercentEncode(releaseId) + "/front-500";
+    return m_settings.coverArtBase + "release/" + base::PercentEncode(releaseId) + "/front-500";
 }
 
-gfx::Bitmap AlbumLookup::DownloadPicture(const std::string& url) const
+gfx::Bitmap AlbumLookup::DownloadPicture(const std::string& url, net::FetchCancel* cancel) const
 {
-    const net::FetchResult fetched = net::Fetch(url, m_settings.pictureOptions);
+    const net::FetchResult fetched = net::Fetch(url, m_settings.pictureOptions, cancel);
     // A cut picture is a broken one; so is none at all.
     if (!fetched.Ok() || fetched.truncated || fetched.body.empty()) return {};
     gfx::Bitmap picture = gfx::DecodePicture(fetched.body.data(), fetched.body.size());
@@ -86,32 +87,31 @@ gfx::Bitmap AlbumLookup::DownloadPicture(const std::string& url) const
 }
 
 gfx::Bitmap AlbumLookup::CoverFromService(std::string_view artist, std::string_view album,
-                                          const std::atomic<bool>* cancel) const
+                                          net::FetchCancel* cancel) const
 {
-    const net::FetchResult reply = net::Fetch(QueryUrl(artist), m_settings.queryOptions);
+    const net::FetchResult reply = net::Fetch(QueryUrl(artist), m_settings.queryOptions, cancel);
     if (!reply.Ok()) return {};
     for (const std::string& url : CoverCandidates(reply.body, artist, album)) {
         if (Stopped(cancel)) return {};
-        if (gfx::Bitmap cover = DownloadPicture(url); !cover.IsNull()) return cover;
+        if (gfx::Bitmap cover = DownloadPicture(url, cancel); !cover.IsNull()) return cover;
     }
     return {};
 }
 
-gfx::Bitmap AlbumLookup::CoverFromArchive(const TableOfContents& toc, const std::atomic<bool>* cancel) const
+gfx::Bitmap AlbumLookup::CoverFromArchive(const TableOfContents& toc, net::FetchCancel* cancel) const
 {
     const std::string discId = MusicBrainzDiscId(toc);
     if (discId.empty()) return {};
-    const net::FetchResult reply = net::Fetch(DiscIdUrl(discId), m_settings.queryOptions);
+    const net::FetchResult reply = net::Fetch(DiscIdUrl(discId), m_settings.queryOptions, cancel);
     if (!reply.Ok()) return {};
     for (const std::string& release : ParseReleaseIds(reply.body)) {
         if (Stopped(cancel)) return {};
-        if (gfx::Bitmap cover = DownloadPicture(FrontCoverUrl(release)); !cover.IsNull()) return cover;
+        if (gfx::Bitmap cover = DownloadPicture(FrontCoverUrl(release), cancel); !cover.IsNull()) return cover;
     }
     return {};
 }
 
-AlbumResult AlbumLookup::LookUp(std::string_view discTitle, const TableOfContents& toc,
-                                const std::atomic<bool>* cancel) const
+AlbumResult AlbumLookup::LookUp(std::string_view discTitle, const TableOfContents& toc, net::FetchCancel* cancel) const
 {
     AlbumResult result;
     const ArtistAndAlbum names = SplitDiscTitle(discTitle);

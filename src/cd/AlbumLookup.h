@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -49,13 +48,14 @@ struct AlbumResult {
 // The album lookup after a disc's entry was read: the artist from the disc
 // title, and the cover through the configured product-search service, or
 // through the disc's MusicBrainz id and the Cover Art Archive. Blocking;
-// meant for a worker thread, which `cancel` stops between requests.
+// meant for a worker thread, which `cancel` stops at once, a request under
+// way included.
 class AlbumLookup {
 public:
     explicit AlbumLookup(AlbumSettings settings);
 
     AlbumResult LookUp(std::string_view discTitle, const TableOfContents& toc,
-                       const std::atomic<bool>* cancel = nullptr) const;
+                       net::FetchCancel* cancel = nullptr) const;
 
     // The product search for an artist, the artist percent-encoded.
     std::string QueryUrl(std::string_view artist) const;
@@ -65,13 +65,13 @@ public:
 
     // The picture at `url`, decoded; null when it cannot be had, is no
     // picture the decoders take, or is the services' 1 x 1 placeholder.
-    gfx::Bitmap DownloadPicture(const std::string& url) const;
+    gfx::Bitmap DownloadPicture(const std::string& url, net::FetchCancel* cancel = nullptr) const;
 
     const AlbumSettings& Settings() const { return m_settings; }
 
 private:
-    gfx::Bitmap CoverFromService(std::string_view artist, std::string_view album, const std::atomic<bool>* cancel) const;
-    gfx::Bitmap CoverFromArchive(const TableOfContents& toc, const std::atomic<bool>* cancel) const;
+    gfx::Bitmap CoverFromService(std::string_view artist, std::string_view album, net::FetchCancel* cancel) const;
+    gfx::Bitmap CoverFromArchive(const TableOfContents& toc, net::FetchCancel* cancel) const;
 
     AlbumSettings m_settings;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cd/CddbReply.h"
+#include "platform/base/Ascii.h"
 
 namespace cd {
 
@@ -16,13 +17,8 @@ bool IsWebAddress(std::string_view url)
 {
     // The reply is outside data: an address of any other scheme (file:, a
     // local path) must not make the program read something of the user's.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
-        if (url.size() <= scheme.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < scheme.size() && same; ++i) same = lower(url[i]) == scheme[i];
-        if (same) return true;
-    }
+    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")})
+        if (url.size() > scheme.size() && base::StartsWithIgnoringAsciiCase(url, scheme)) return true;
     return false;
 }
 
@@ -113,8 +109,7 @@ bool IsMusicBrainzId(std::string_view id)
     for (std::size_t i = 0; i < id.size(); ++i) {
         const char c = id[i];
         const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
-            return false;
+        if (hyphen ? c != '-' : !base::IsAsciiHexDigit(c)) return false;
     }
     return true;
 }

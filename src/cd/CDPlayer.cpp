@@ -1,7 +1,6 @@
 #include "cd/CDPlayer.h"
 
-#include <cstdio>
-
+#include "platform/base/PercentEncode.h"
 #include "platform/gfx/Painter.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Button.h"
@@ -23,24 +22,6 @@ constexpr int kDateOrderDayFirst = 0;
 // The tooltips that say "insert a disc" while there is none.
 constexpr int kTransportIds[] = {layout::kPlay,      layout::kStop,          layout::kPause,     layout::kLastTrack,
                                  layout::kFirstTrack, layout::kPreviousTrack, layout::kNextTrack, layout::kStoreSearch};
-
-// The artist goes into a query string: anything but the unreserved
-// characters is percent-encoded, so "AC/DC & Friends" stays one value.
-std::string PercentEncode(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -77,7 +58,8 @@ void CCDPlayer::OnCreate()
         {layout::kNextTrack, [this] { m_control->Next(); }},
         {layout::kEject, [this] { m_control->ToggleDoor(); }},
         {layout::kExit, [] {}},
-        {layout::kVersion, [this] {
+        {layout::kVersion,
+         [this] {
              if (!m_setup.cdPlayerPage.empty()) shell::OpenUrl(m_setup.cdPlayerPage, m_setup.browser);
          }},
         {layout::kAlbumTracks, [] {}},
@@ -87,21 +69,22 @@ void CCDPlayer::OnCreate()
     if (skin::CSkinButton* tracks = Button(layout::kAlbumTracks))
         tracks->SetHoverMenu([&r] { skin::Registry::Call(r.hooks.showChannelMenu, skin::ChannelMenuKind::CdTracks, kMenuItemHeight); });
 
-    const std::pair<CCdCheckBox*, int> boxes[] = {{&m_mute, layout::kMute}, {&m_repeat, layout::kRepeat},
-                                                  {&m_random, layout::kRandom}};
+    const std::pair<skin::CCheckButton*, int> boxes[] = {
+        {&m_mute, layout::kMute}, {&m_repeat, layout::kRepeat}, {&m_random, layout::kRandom}};
     for (auto [box, id] : boxes) {
         const resources::ControlLayout* at = resources::FindControl(layout::kLayout, id);
         box->Create(desktop, {.parent = this, .rect = at ? at->rect : gfx::Rect{}, .id = id});
         box->SetClassCursor(r.appCursor);
     }
-    m_mute.SetClickHandler([this] { m_control->ToggleMute(); });
-    m_repeat.SetClickHandler([this] {
+    // Each box shows what the control made of the click, not merely the flip.
+    m_mute.SetToggleHandler([this](bool) { m_control->ToggleMute(); });
+    m_repeat.SetToggleHandler([this](bool) {
         m_control->ToggleRepeat();
-        m_repeat.SetChecked(m_control->RepeatMode());
+        m_repeat.SetSelected(m_control->RepeatMode());
     });
-    m_random.SetClickHandler([this] {
+    m_random.SetToggleHandler([this](bool) {
         m_control->ToggleRandom();
-        m_random.SetChecked(m_control->RandomMode());
+        m_random.SetSelected(m_control->RandomMode());
     });
 
     // The template's own controls that the player never shows: the metrics
@@ -129,23 +112,22 @@ void CCDPlayer::OnCreate()
         cdaudio::CdAudioDevice::Options{.device = m_setup.device, .audioOutput = m_setup.audioOutput});
     m_control = std::make_unique<CdControl>(
         *m_device,
-        CdControl::View{
-            .transportTooltips = [this](bool noDisc) { SetTransportTooltips(noDisc); },
-            .ejectTooltip = [this](std::string_view text) { SetTooltip(layout::kEject, text); },
-            .storeSearchTooltip = [this](std::string_view text) { SetTooltip(layout::kStoreSearch, text); },
-            .forgetAlbum =
-                [this] {
-                    m_albumCover = {};
-                    m_artist.clear();
-                    if (skin::CSkinButton* store = Button(layout::kStoreSearch)) store->Hide();
-                    Invalidate(layout::kCoverArea);
-                },
-            .volumeSlider =
-                [this](int position) {
-                    if (skin::CCoolSlider* slider = Slider(layout::kVolumeSlider)) slider->SetPos(position);
-                },
-            .trackListChanged = [] {},
-            .muteBox = [this](bool muted) { m_mute.SetChecked(muted); }},
+        CdControl::View{.transportTooltips = [this](bool noDisc) { SetTransportTooltips(noDisc); },
+                        .ejectTooltip = [this](std::string_view text) { SetTooltip(layout::kEject, text); },
+                        .storeSearchTooltip = [this](std::string_view text) { SetTooltip(layout::kStoreSearch, text); },
+                        .forgetAlbum =
+                            [this] {
+                                m_albumCover = {};
+                                m_artist.clear();
+                                if (skin::CSkinButton* store = Button(layout::kStoreSearch)) store->Hide();
+                                Invalidate(layout::kCoverArea);
+                            },
+                        .volumeSlider =
+                            [this](int position) {
+                                if (skin::CCoolSlider* slider = Slider(layout::kVolumeSlider)) slider->SetPos(position);
+                            },
+                        .trackListChanged = [] {},
+                        .muteBox = [this](bool muted) { m_mute.SetSelected(muted); }},
         CdControl::Options{.volumeFile = m_setup.volumeFile});
     m_control->SetTitleLookup(m_setup.titleLookup);
     m_startResult = m_control->StartUp();
@@ -224,7 +206,8 @@ void CCDPlayer::ShowAlbum(gfx::Bitmap cover, std::string artist)
 void CCDPlayer::OpenStoreSearch()
 {
     if (m_setup.storeSearch.empty()) return;
-    shell::OpenUrl(m_setup.storeSearch + "node=0&keywords=" + PercentEncode(m_artist) + "&x=13&y=8", m_setup.browser);
+    shell::OpenUrl(m_setup.storeSearch + "node=0&keywords=" + base::PercentEncode(m_artist) + "&x=13&y=8",
+                   m_setup.browser);
 }
 
 void CCDPlayer::SetTooltip(int id, std::string_view text)

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "cd/CdCheckBox.h"
 #include "cd/CdControl.h"
 #include "platform/cdaudio/CdAudioDevice.h"
+#include "skin/CheckButton.h"
 #include "skin/ClockDisplay.h"
 #include "skin/SkinnedPanel.h"
 
@@ -29,7 +29,7 @@ public:
         // is added to; empty: the button opens nothing.
         std::string cdPlayerPage{};
         std::string storeSearch{};
-        // The program that opens those pages; empty: the desktop's own.
+        // The program that opens them; empty for the desktop's own.
         std::string browser{};
         // "cdvolume.dat" in the settings folder.
         std::string volumeFile{"cdvolume.dat"};
@@ -54,9 +54,9 @@ public:
     unsigned StartResult() const { return m_startResult; }
 
     skin::CClockDisplay& Display() { return m_display; }
-    CCdCheckBox& MuteBox() { return m_mute; }
-    CCdCheckBox& RepeatBox() { return m_repeat; }
-    CCdCheckBox& RandomBox() { return m_random; }
+    skin::CCheckButton& MuteBox() { return m_mute; }
+    skin::CCheckButton& RepeatBox() { return m_repeat; }
+    skin::CCheckButton& RandomBox() { return m_random; }
 
 protected:
     void OnCreate() override;
@@ -79,9 +79,9 @@ private:
     std::unique_ptr<cdaudio::CdAudioDevice> m_device;
     std::unique_ptr<CdControl> m_control;
     skin::CClockDisplay m_display;
-    CCdCheckBox m_mute;
-    CCdCheckBox m_repeat;
-    CCdCheckBox m_random;
+    skin::CCheckButton m_mute;
+    skin::CCheckButton m_repeat;
+    skin::CCheckButton m_random;
     std::vector<std::unique_ptr<ui::Window>> m_plainControls;
     gfx::Bitmap m_defaultCover;
     gfx::Bitmap m_albumCover;

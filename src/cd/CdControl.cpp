@@ -5,6 +5,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/base/Ascii.h"
 #include "platform/shell/Files.h"
 
 namespace cd {
@@ -16,13 +17,6 @@ namespace {
 constexpr int kVolumePerStep = 1000;
 constexpr int kVolumeFullScale = 100 * kVolumePerStep;
 constexpr std::size_t kMaxTitledTracks = 100;
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::string Format(const char* format, int value)
 {
@@ -144,7 +138,7 @@ unsigned CdControl::StartUp()
         Note("MCI Error %x determining CD media status\n", e);
         return e;
     }
-    if (Lower(answer) != "true") {
+    if (!base::EqualsIgnoringAsciiCase(answer, "true")) {
         Note("No media in CDRom drive\n");
         if (unsigned e = Send("Set CDAudio door closed wait")) return e;
         m_doorOpen = false;
@@ -153,7 +147,7 @@ unsigned CdControl::StartUp()
             Note("MCI Error %x determining CD media status\n", e);
             return e;
         }
-        if (Lower(answer) != "true") {
+        if (!base::EqualsIgnoringAsciiCase(answer, "true")) {
             m_noDisc = true;
             SetTrackList({std::string(kInsertDisc)});
             Select(0);
@@ -447,8 +441,21 @@ void CdControl::ToggleDoor()
     if (Send("Set CDAudio door open") == 0) {
         if (m_view.ejectTooltip) m_view.ejectTooltip("Close CD door");
         m_doorOpen = true;
+        ForgetTracks();
     }
     UpdateMode();
+}
+
+// The disc left the drive: its tracks, titles and cover are no longer offered,
+// and a lookup still under way for it is not shown when it answers.
+void CdControl::ForgetTracks()
+{
+    ++*m_discGeneration;
+    if (m_trackList.size() != 1 || m_trackList.front() != kInsertDisc) {
+        SetTrackList({std::string(kInsertDisc)});
+        Select(0);
+    }
+    if (m_view.forgetAlbum) m_view.forgetAlbum();
 }
 
 // --- the poll -------------------------------------------------------------------
@@ -490,7 +497,11 @@ void CdControl::Tick()
     Send("Set CDAudio Time Format tmsf wait");
     std::string mode;
     Send("status CDAudio mode", &mode);
-    if (mode == "open") m_discKnown = false;
+    if (mode == "open") {
+        // Opened by the drive's own button as much as by ours.
+        if (m_discKnown) ForgetTracks();
+        m_discKnown = false;
+    }
     if (mode == "stopped" && !m_discKnown) {
         LookUpDisc();
         m_discKnown = true;

@@ -115,6 +115,7 @@ private:
     void SetTrackList(std::vector<std::string> entries);
     void BuildPlainTrackList();
     void LookUpDisc();
+    void ForgetTracks();
     int PickRandomTrack();
     void PlayFrom(int track);
     void SetMixerVolume(int volume);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/PercentEncode.h"
 #include "platform/shell/Config.h"
 
 namespace cd {
@@ -100,23 +101,6 @@ const char* CddbErrorName(CddbError error)
     return "?";
 }
 
-std::string PercentEncode(std::string_view text, bool keepAt)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~' || (keepAt && c == '@')) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string Base64(std::string_view bytes)
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -181,8 +165,8 @@ bool CddbClient::Fail(CddbError error)
 
 std::string CddbClient::Hello() const
 {
-    return "hello=" + PercentEncode(m_settings.user, true) + "+" + PercentEncode(m_settings.hostName) + "+" +
-           PercentEncode(m_settings.clientName) + "+" + PercentEncode(m_settings.clientVersion) +
+    return "hello=" + base::PercentEncode(m_settings.user, "@") + "+" + base::PercentEncode(m_settings.hostName) + "+" +
+           base::PercentEncode(m_settings.clientName) + "+" + base::PercentEncode(m_settings.clientVersion) +
            "&proto=" + std::to_string(m_settings.protocolLevel);
 }
 
@@ -373,7 +357,7 @@ bool CddbClient::Read(const CddbSite& site, const std::string& category, std::ui
     text.clear();
     // The category comes from the server's own reply: encoded, it can never
     // add a line to the request.
-    const std::string command = "cddb+read+" + PercentEncode(category) + "+" + DiscIdText(discId);
+    const std::string command = "cddb+read+" + base::PercentEncode(category) + "+" + DiscIdText(discId);
     std::string reply;
     if (!Exchange(site, command, ReplyEnd::Terminator, reply)) return false;
     m_lastResponse = reply;

@@ -100,9 +100,6 @@ private:
     CddbError m_lastError = CddbError::None;
 };
 
-// Percent-encodes every byte but letters, digits and "-._~" (and "@" when
-// `keepAt`), so any text can stand in a query string.
-std::string PercentEncode(std::string_view text, bool keepAt = false);
 std::string Base64(std::string_view bytes);
 
 } // namespace cd

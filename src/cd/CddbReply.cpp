@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/base/Ascii.h"
+
 namespace cd {
 
 namespace {
@@ -26,7 +28,7 @@ bool AllDigits(std::string_view text)
 {
     if (text.empty()) return false;
     for (char c : text)
-        if (c < '0' || c > '9') return false;
+        if (!base::IsAsciiDigit(c)) return false;
     return true;
 }
 

@@ -4,6 +4,14 @@ namespace cd {
 
 struct CddbWorker::Job {
     std::atomic<bool> cancel{false};
+    // Ends an album request under way, so a cancelled lookup (and the
+    // program's exit, which waits for it) never sits out a slow server.
+    net::FetchCancel fetches;
+    void Stop()
+    {
+        cancel = true;
+        fetches.Cancel();
+    }
     std::atomic<bool> finished{false};  // the thread is done and can be joined
     std::atomic<bool> answered{false};  // the last answer reached the UI thread
 };
@@ -22,14 +30,14 @@ CddbWorker::~CddbWorker()
         threads.swap(m_threads);
     }
     for (auto& [job, thread] : threads) {
-        job->cancel = true;
+        job->Stop();
         thread.join();
     }
 }
 
 void CddbWorker::Cancel()
 {
-    if (m_current) m_current->cancel = true;
+    if (m_current) m_current->Stop();
     m_current.reset();
 }
 
@@ -71,7 +79,7 @@ void CddbWorker::Start(const TableOfContents& toc, EntryHandler onEntry, AlbumHa
             if (onEntry) onEntry(std::move(entry));
         });
         if (withAlbum) {
-            AlbumResult album = m_album->LookUp(discTitle, toc, &job->cancel);
+            AlbumResult album = m_album->LookUp(discTitle, toc, &job->fetches);
             m_post([job, onAlbum, album = std::move(album)]() mutable {
                 if (job->cancel) return;
                 job->answered = true;

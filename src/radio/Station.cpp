@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/PercentEncode.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/shell/Config.h"
 #include "platform/ui/Desktop.h"
@@ -507,31 +508,12 @@ void CStation::ToggleBrowser()
     OpenInBrowser(LinkAddress(layout::kBrowser));
 }
 
-std::string CStation::PercentEncode(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-                                b == '-' || b == '.' || b == '_' || b == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0x0F];
-        }
-    }
-    return out;
-}
-
 std::string CStation::SearchAddress(const std::string& text) const
 {
     // The cue is no query: it opens the search page itself. An empty box is
     // a query like any other.
     if (text == layout::kSearchCue) return m_searchService;
-    return m_searchService + kSearchQuery + PercentEncode(text) + kSearchTail;
+    return m_searchService + kSearchQuery + base::PercentEncode(text) + kSearchTail;
 }
 
 void CStation::WebSearch() { OpenInBrowser(SearchAddress(m_searchBox.Text())); }

@@ -100,7 +100,6 @@ public:
     std::string GoTooltip() const;
     // The web search address for a query (percent-encoded) or for the cue.
     std::string SearchAddress(const std::string& text) const;
-    static std::string PercentEncode(std::string_view text);
     gfx::Rect PanelRect() const { return m_panelRect; }
     bool BrowserOpen() const { return m_browserOpen; }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/Ascii.h"
 #include "platform/gfx/Painter.h"
 #include "resources/ClockDisplayLayout.h"
 #include "resources/SkinColours.h"
@@ -118,8 +119,8 @@ void CClockDisplay::ComputeDigits()
     // anything else 26. The default skin has no place for it on the pane.
     for (std::size_t i = 0; i < m_modeLetters.size(); ++i) {
         const char c = i < readout.mode.size() ? readout.mode[i] : '.';
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        m_modeLetters[i] = (upper >= 'A' && upper <= 'Z') ? upper - 'A' : upper == ' ' ? 27 : 26;
+        const char upper = base::AsciiUpper(c);
+        m_modeLetters[i] = base::IsAsciiUpper(upper) ? upper - 'A' : upper == ' ' ? 27 : 26;
     }
     if (changed && IsCreated()) Invalidate();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/PercentEncode.h"
 #include "platform/shell/Config.h"
 #include "platform/shell/Paths.h"
 
@@ -80,20 +81,7 @@ std::string FileUrl(std::string_view path)
         char cwd[4096];
         absolute = WithSlash(::getcwd(cwd, sizeof cwd) ? cwd : "/") + absolute;
     }
-    static const char hex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char ch : absolute) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = base::IsAsciiAlnum(ch) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            url += ch;
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
-        }
-    }
-    return url;
+    return "file://" + base::PercentEncode(absolute, "/");
 }
 
 std::string DefaultSiteBase()

@@ -319,3 +319,32 @@ TEST(AlbumLookup, TheWorkerPostsTheEntryThenTheCover)
     EXPECT_EQ(events, (std::vector<std::string>{"Album: The Band / The Album Pop [2001]", "The Band with cover"}));
     EXPECT_FALSE(worker.Busy());
 }
+
+// A MusicBrainz server that takes the request and never answers: the
+// worker's end (the program's exit) stops the request under way instead of
+// waiting out its half-minute budget, and the album handler never runs.
+TEST(AlbumLookup, TheWorkerEndsAnAlbumRequestUnderWay)
+{
+    using cdtest::StubCddbServer;
+    StubCddbServer cddb(StubCddbServer::AnyDisc("DTITLE=The Band / The Album\r\nTTITLE0=One\r\n"));
+    LoopbackHttpServer musicBrainz([](const std::string&) { return LoopbackHttpServer::Silent(); });
+    shell::Config config;
+    config.Set("cddb_host", "127.0.0.1");
+    config.Set("cddb_port", std::to_string(cddb.Port()));
+    config.Set("musicbrainz_base", musicBrainz.BaseUrl());
+    config.Set("coverart_base", musicBrainz.BaseUrl());
+    cd::CddbLookup cddbLookup(cd::CddbClientSettings::FromConfig(config), cd::CddbServerFromConfig(config));
+    const cd::AlbumLookup album(cd::AlbumSettings::FromConfig(config));
+    ASSERT_EQ(album.Settings().queryOptions.totalTimeoutMs, 30000);
+
+    std::atomic<bool> albumAnswered{false};
+    auto worker = std::make_unique<cd::CddbWorker>(cddbLookup, &album, [](std::function<void()> task) { task(); });
+    worker->Start(SixTracks(), {}, [&](cd::AlbumResult) { albumAnswered = true; });
+    for (int i = 0; i < 500 && musicBrainz.Paths().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(musicBrainz.Paths().size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    worker.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(albumAnswered);
+}

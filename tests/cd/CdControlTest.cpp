@@ -145,14 +145,28 @@ TEST(CdControl, TrayOpenThenCloseRebuildsTheList)
 {
     Rig rig(support::Seconds({2, 3}));
     int lookups = 0;
-    rig.control.SetTitleLookup([&](const cdaudio::TableOfContents&, auto) { ++lookups; });
+    std::function<void(std::optional<cd::DiscTitles>)> pending;
+    rig.control.SetTitleLookup([&](const cdaudio::TableOfContents&, auto reply) {
+        ++lookups;
+        pending = std::move(reply);
+    });
     ASSERT_EQ(rig.control.StartUp(), 0u);
     EXPECT_EQ(lookups, 1);
+    const std::vector<std::string> noDisc{"Please Insert Music CD"};
+    // The door opens before the lookup answers: the list offers no track of
+    // the disc that went, the cover goes, and the late titles are dropped.
+    const int forgotten = rig.log.albumsForgotten;
     rig.control.ToggleDoor();
     EXPECT_TRUE(rig.control.DoorOpen());
     EXPECT_EQ(rig.log.ejectTips.back(), "Close CD door");
+    EXPECT_EQ(rig.control.TrackList(), noDisc);
+    EXPECT_EQ(rig.control.SelectedEntry(), 0);
+    EXPECT_GT(rig.log.albumsForgotten, forgotten);
+    pending(cd::DiscTitles{"Album: gone", {"x", "y"}});
+    EXPECT_EQ(rig.control.TrackList(), noDisc);
     rig.control.Tick();
     EXPECT_EQ(rig.control.ModeText(), "open");
+    EXPECT_EQ(rig.control.TrackList(), noDisc);
     // The door closed from elsewhere: the next "stopped" rebuilds the list.
     std::string answer;
     ASSERT_EQ(rig.device.SendString("set cdaudio door closed", answer), 0u);
@@ -161,12 +175,21 @@ TEST(CdControl, TrayOpenThenCloseRebuildsTheList)
     EXPECT_EQ(rig.control.ModeText(), "stopped");
     rig.control.Tick();
     EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(rig.control.TrackList().size(), 3u);
+    // Opened by the drive's own button: the next poll forgets the tracks.
+    ASSERT_EQ(rig.device.SendString("set cdaudio door open", answer), 0u);
+    rig.control.Tick();
+    EXPECT_EQ(rig.control.TrackList(), noDisc);
+    ASSERT_EQ(rig.device.SendString("set cdaudio door closed", answer), 0u);
+    rig.control.Tick();
+    EXPECT_EQ(lookups, 3);
+    rig.control.Tick();
     // Through the eject button: open, then close with the disc in.
     rig.control.ToggleDoor();
     rig.control.ToggleDoor();
     EXPECT_FALSE(rig.control.DoorOpen());
     EXPECT_EQ(rig.log.ejectTips.back(), "Open CD door");
-    EXPECT_EQ(lookups, 3);
+    EXPECT_EQ(lookups, 4);
     EXPECT_EQ(rig.control.TrackList().size(), 3u);
     EXPECT_EQ(rig.log.transportTips.back(), false);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,36 @@ public:
 
     // A CDDB reply as an HTTP/1.0 server sends it.
     static std::string Http(const std::string& body) { return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body; }
+
+    // A server as today's answer: no site list, and one entry for whatever
+    // disc is asked about, in category "rock": `keys` are its lines after
+    // the DISCID ("DTITLE=...\r\nTTITLE0=...\r\n").
+    static Handler AnyDisc(std::string keys)
+    {
+        return [keys = std::move(keys)](const std::string& request) {
+            const std::string id = DiscIdOf(request);
+            if (id.empty()) return Reply{Http("500 Unrecognized command\r\n")};
+            if (request.find("cmd=cddb+query+") != std::string::npos)
+                return Reply{Http("200 rock " + id + " The disc\r\n")};
+            if (request.find("cmd=cddb+read+rock+") != std::string::npos)
+                return Reply{Http("210 rock " + id +
+                                  " CD database entry follows (until terminating `.')\r\n"
+                                  "# xmcd CD database file\r\nDISCID=" +
+                                  id + "\r\n" + keys + ".\r\n")};
+            return Reply{Http("500 Unrecognized command\r\n")};
+        };
+    }
+
+    // The disc id a query or read names: the eight hex digits after its category.
+    static std::string DiscIdOf(const std::string& request)
+    {
+        for (const std::string command : {"cmd=cddb+query+", "cmd=cddb+read+rock+"}) {
+            const std::size_t at = request.find(command);
+            if (at != std::string::npos && request.size() >= at + command.size() + 8)
+                return request.substr(at + command.size(), 8);
+        }
+        return {};
+    }
 
 private:
     void AcceptLoop()

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/Ascii.h"
+
 namespace cdaudio {
 namespace {
 
@@ -27,18 +29,10 @@ constexpr long long kDriveCheckMilliseconds = 1000;
 // A drive with a disc is asked about its tray and a changed disc at most this often.
 constexpr long long kDiscCheckMilliseconds = 250;
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::vector<std::string> Words(std::string_view command)
 {
     std::vector<std::string> words;
-    std::string lowered = Lower(command);
+    std::string lowered = base::AsciiLowered(command);
     std::size_t i = 0;
     while (i < lowered.size()) {
         while (i < lowered.size() && (lowered[i] == ' ' || lowered[i] == '\t')) ++i;
@@ -76,7 +70,7 @@ bool ParseNumber(const std::string& text, long long& value)
     if (text.empty() || text.size() > 12) return false;
     value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (!base::IsAsciiDigit(c)) return false;
         value = value * 10 + (c - '0');
     }
     return true;
@@ -96,7 +90,7 @@ bool IsBlockDevice(const std::string& path)
 
 bool EndsWith(const std::string& text, std::string_view tail)
 {
-    return text.size() >= tail.size() && Lower(text.substr(text.size() - tail.size())) == tail;
+    return text.size() >= tail.size() && base::AsciiLowered(text.substr(text.size() - tail.size())) == tail;
 }
 
 // The program keeps no log: libcdio's notes on unreadable images and absent

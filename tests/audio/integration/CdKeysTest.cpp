@@ -20,6 +20,9 @@ public:
     CdStack()
     {
         ::setenv("VANTORO_MPV_AO", "null", 1);
+        // The disc's lookup asks a port on this machine where nobody listens.
+        ::setenv("VANTORO_CDDB_HOST", "127.0.0.1", 1);
+        ::setenv("VANTORO_CDDB_PORT", "9", 1);
         ::setenv("VANTORO_CD_DEVICE",
                  support::WriteCdImage(bench.folder.Path(), "disc", support::Seconds({4, 4, 4})).c_str(), 1);
         // The stack's pack with the CD player's button pictures, which give
@@ -36,6 +39,8 @@ public:
     {
         ::unsetenv("VANTORO_CD_DEVICE");
         ::unsetenv("VANTORO_MPV_AO");
+        ::unsetenv("VANTORO_CDDB_HOST");
+        ::unsetenv("VANTORO_CDDB_PORT");
     }
     cd::CdControl& Cd() { return bench.Reg().cdPlayer->Control(); }
     StackBench bench;
