@@ -44,8 +44,8 @@ public:
     // The helper beside the running program, else the installed one; empty
     // when neither is there.
     static std::string FindHelper();
-    // Opens pages in the desktop's browser.
-    static Fallback DesktopBrowser();
+    // Opens pages in `browser`, or the desktop's browser when that is empty.
+    static Fallback DesktopBrowser(std::string browser = {});
 
 private:
     bool Start();
