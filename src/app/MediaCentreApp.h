@@ -22,6 +22,9 @@ class Presenter;
 namespace cd {
 class CdControl;
 }
+namespace radio {
+class WebBrowserHost;
+}
 
 namespace app {
 
@@ -41,6 +44,7 @@ public:
         std::string settingsFolder; // shell::UserSettingsFolder()
         std::string packPath;       // shell::FindPackPath()
         std::string lockPath;       // shell::InstanceLockPath()
+        std::string webHelper;      // web::WebPanel::FindHelper()
     };
     // Shows a start-up error to a user who has no terminal to read it in.
     using ErrorDialog = std::function<void(const std::string& text)>;
@@ -108,6 +112,8 @@ public:
     skin::PendingSetting& Volume() { return m_volume; }
     skin::PendingSetting& EqualizerScheme() { return m_equalizerScheme; }
     app::Heartbeat& Heartbeat() { return m_heartbeat; }
+    // The browser panel lent to the radio window; made with the main window.
+    radio::WebBrowserHost* Browser() { return m_browser.get(); }
 
 private:
     bool FilterCtrlKey(const ui::KeyEvent& key);
@@ -130,6 +136,8 @@ private:
     skin::PendingSetting m_equalizerScheme;
     app::Heartbeat m_heartbeat;
     std::optional<shell::InstanceLock> m_lock;
+    // Outlives the windows that are lent it; its helper ends at teardown.
+    std::unique_ptr<radio::WebBrowserHost> m_browser;
     std::unique_ptr<CCanvas> m_canvas;
     ErrorDialog m_errorDialog;
     bool m_tornDown = false;

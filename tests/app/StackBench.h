@@ -134,7 +134,9 @@ struct StackBench {
         : screen(screenSize),
           program(screen, clock,
                   {.settingsFolder = folder.Path(), .packPath = folder.Path() + "/kwb.int",
-                   .lockPath = folder.Path() + "/vantoro.lock"})
+                   .lockPath = folder.Path() + "/vantoro.lock",
+                   // Never the real one: a test that wants a helper writes one here.
+                   .webHelper = folder.Path() + "/vantoro-webpanel"})
     {
         std::string error;
         EXPECT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", StackPack(), &error)) << error;
