@@ -46,8 +46,9 @@ bool HoldsAWindowPicture(const skin::PackIndex& pack)
 
 } // namespace
 
-CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places)
-    : m_places(std::move(places)), m_random(std::random_device{}()), m_desktop(presenter, clock),
+CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, media::PlayerFactory& players,
+                                 Places places)
+    : m_places(std::move(places)), m_random(std::random_device{}()), m_players(players), m_desktop(presenter, clock),
       m_registry(std::make_unique<skin::Registry>()), m_hue(m_registry->hue, [this](int hue) { ApplyHue(hue); }),
       m_volume(kDefaultVolume, [this](int volume) { WriteVolume(m_settings, volume); }),
       m_equalizerScheme(resources::equalizer::kFirstScheme), m_heartbeat(m_desktop, *m_registry, HeartbeatTargets())
@@ -187,6 +188,7 @@ bool CMediaCentreApp::CreateMainWindow()
                                                      .volume = m_volume,
                                                      .equalizerScheme = m_equalizerScheme,
                                                      .heartbeat = m_heartbeat,
+                                                     .players = m_players,
                                                      .settings = m_settings,
                                                      .random = m_random,
                                                      .browser = m_browser.get()});
