@@ -26,7 +26,7 @@ public:
     static constexpr std::chrono::milliseconds kStartTimeout{10000};
 
     // `helper` is the helper program's path; empty means there is none.
-    explicit WebPanel(std::string helper = FindHelper(), Fallback fallback = DesktopBrowser(),
+    explicit WebPanel(std::string helper = FindHelper(), Fallback fallback = DesktopBrowser(std::string()),
                       std::chrono::milliseconds startTimeout = kStartTimeout);
     ~WebPanel();
     WebPanel(const WebPanel&) = delete;
@@ -45,7 +45,7 @@ public:
     // when neither is there.
     static std::string FindHelper();
     // Opens pages in `browser`, or the desktop's browser when that is empty.
-    static Fallback DesktopBrowser(std::string browser = {});
+    static Fallback DesktopBrowser(std::string browser);
 
 private:
     bool Start();
