@@ -206,7 +206,8 @@ TEST(RadioSide, TheBrowserPanelShowsTheRadiosPagesBelowItsWindowAndLeavesWithThe
     s.b.Click(RadioControl(s.Station(), resources::radio::kBrowser));
     const gfx::Rect window = s.Station().WindowRect();
     const std::string move = "move " + std::to_string(window.left + 12) + " " + std::to_string(window.bottom - 8) +
-                             " " + std::to_string(window.right - 12) + " " + std::to_string(s.b.program.Desktop().ScreenSize().cy - 32);
+                             " " + std::to_string(window.right - 12) + " " +
+                             std::to_string(s.b.program.Desktop().ScreenSize().cy - 32);
     EXPECT_EQ(AwaitLines(log, 4),
               (std::vector<std::string>{"start", move, "show", "navigate http://127.0.0.1:9/radio/index.php"}));
     EXPECT_TRUE(s.Station().BrowserOpen());
@@ -238,4 +239,30 @@ TEST(RadioSide, WithoutTheHelperTheRadiosPagesGoToTheConfiguredBrowser)
     ToAudioSide(s.b);
     s.b.Click(RadioControl(s.Station(), resources::radio::kBrowser));
     EXPECT_EQ(AwaitLines(opened, 1), std::vector<std::string>{"http://127.0.0.1:9/radio/index.php"});
+}
+
+TEST(RadioSide, TheRadioPlaysThroughTheProgramsPlayersSoundOnlyAndItsStripMovesWithTheStream)
+{
+    RadioStack s;
+    s.b.Start();
+    ToAudioSide(s.b);
+    s.b.Key(ui::Key::Digit1, true);
+    auto* player = dynamic_cast<support::ScriptedPlayer*>(s.Station().Player());
+    ASSERT_NE(player, nullptr) << "the radio's player comes from the program's factory";
+    EXPECT_EQ(player->Addresses(), std::vector<std::string>{"http://127.0.0.1:9/1.mp3"});
+    bool soundOnly = false;
+    for (const media::Player::Options& options : s.b.players.OptionsGiven())
+        for (const auto& [name, value] : options.engineOptions)
+            soundOnly = soundOnly || (name == "vid" && value == "no");
+    EXPECT_TRUE(soundOnly) << "the radio's player is asked for no video";
+
+    const int before = s.Station().StatusStep();
+    for (int i = 0; i < 20; ++i) s.b.Tick(app::Heartbeat::kPeriodMs);
+    EXPECT_GT(player->ReceivedPackets(), 0);
+    EXPECT_NE(s.Station().StatusStep(), before) << "the strip stands still while the stream plays";
+
+    s.b.Key(ui::Key::S, true);
+    const int stopped = s.Station().StatusStep();
+    for (int i = 0; i < 20; ++i) s.b.Tick(app::Heartbeat::kPeriodMs);
+    EXPECT_EQ(s.Station().StatusStep(), stopped) << "the strip moves on after Ctrl+S";
 }
