@@ -181,7 +181,7 @@ bool CMediaCentreApp::CreateMainWindow()
     // Without our helper the radio's pages go to the browser the user named
     // for the program's other pages.
     m_browser = std::make_unique<radio::WebBrowserHost>(
-        m_places.webHelper.empty() ? web::WebPanel::FindHelper() : m_places.webHelper,
+        m_webHelper.empty() ? web::WebPanel::FindHelper() : m_webHelper,
         web::WebPanel::DesktopBrowser(m_config.Get(shell::kBrowserKey)));
     m_canvas = std::make_unique<CCanvas>(*m_registry, m_config,
                                          AppServices{.hue = m_hue,

@@ -47,7 +47,6 @@ public:
         std::string settingsFolder; // shell::UserSettingsFolder()
         std::string packPath;       // shell::FindPackPath()
         std::string lockPath;       // shell::InstanceLockPath()
-        std::string webHelper;      // web::WebPanel::FindHelper()
     };
     // Shows a start-up error to a user who has no terminal to read it in.
     using ErrorDialog = std::function<void(const std::string& text)>;
@@ -117,6 +116,9 @@ public:
     skin::PendingSetting& Volume() { return m_volume; }
     skin::PendingSetting& EqualizerScheme() { return m_equalizerScheme; }
     app::Heartbeat& Heartbeat() { return m_heartbeat; }
+    // The browser panel's helper program, for a main window made after this
+    // call; by default web::WebPanel::FindHelper().
+    void SetWebHelper(std::string helper) { m_webHelper = std::move(helper); }
     // The browser panel lent to the radio window; made with the main window.
     radio::WebBrowserHost* Browser() { return m_browser.get(); }
 
@@ -142,6 +144,7 @@ private:
     skin::PendingSetting m_equalizerScheme;
     app::Heartbeat m_heartbeat;
     std::optional<shell::InstanceLock> m_lock;
+    std::string m_webHelper;
     // Outlives the windows that are lent it; its helper ends at teardown.
     std::unique_ptr<radio::WebBrowserHost> m_browser;
     std::unique_ptr<CCanvas> m_canvas;

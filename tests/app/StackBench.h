@@ -141,10 +141,10 @@ struct StackBench {
         : screen(screenSize), which(which),
           program(screen, clock, which == Players::Engine ? static_cast<media::PlayerFactory&>(engine) : players,
                   {.settingsFolder = folder.Path(), .packPath = folder.Path() + "/kwb.int",
-                   .lockPath = folder.Path() + "/vantoro.lock",
-                   // Never the real one: a test that wants a helper writes one here.
-                   .webHelper = folder.Path() + "/vantoro-webpanel"})
+                   .lockPath = folder.Path() + "/vantoro.lock"})
     {
+        // Never the real one: a test that wants a helper writes one here.
+        program.SetWebHelper(folder.Path() + "/vantoro-webpanel");
         players.RunOn(program.Desktop());
         std::string error;
         EXPECT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", StackPack(), &error)) << error;
