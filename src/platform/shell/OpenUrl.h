@@ -10,6 +10,6 @@ inline constexpr const char* kBrowserKey = "browser";
 // when that is empty, started with an argument vector, never through a
 // shell, so an address cannot smuggle in a command. Does not wait for it.
 // False when the helper could not be started.
-bool OpenUrl(const std::string& url, const std::string& browser);
+bool OpenUrl(const std::string& url, const std::string& browser = {});
 
 } // namespace shell
