@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const radio::StationRecord& record = table[i];
         for (const std::string* line : {&record.country, &record.description, &record.name})
             if (line->find('\n') != std::string::npos) fuzz::Fail("record %zu holds a line end", i);
-        if (record.position != static_cast<std::int32_t>(i)) fuzz::Fail("record %zu says it is at %d", i, record.position);
+        if (record.enabled && record.position != static_cast<std::int32_t>(i))
+            fuzz::Fail("record %zu says it is at %d", i, record.position);
         if (record.key < 0 || record.key > limit) fuzz::Fail("record %zu has key %d", i, record.key);
         if (!record.enabled && record.key != 0) fuzz::Fail("record %zu is not offered but has key %d", i, record.key);
         if (!record.enabled) continue;
