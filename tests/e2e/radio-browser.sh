@@ -32,6 +32,7 @@ RADIO_BOTTOM=$((RADIO_TOP + 272))
 L=$((X0 + 12)) T=$((RADIO_BOTTOM - 8)) R=$((X0 + 1024 - 12)) B=$((H - 32))
 
 [ -x "$(dirname "$vantoro")/vantoro-webpanel" ] || fail "no browser panel helper beside the program"
+[ -f "$(dirname "$vantoro")/Interface/kwb.int" ] || fail "no interface pack beside the program"
 
 start_desktop "$W" "$H"
 
