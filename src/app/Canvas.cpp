@@ -252,6 +252,7 @@ void CCanvas::CreateStation()
         .settingsFolder = m_services.settings.Path(),
         .browser = m_services.browser,
         .showChannelMenu = showMenu,
+        .players = &m_services.players,
     };
     m_station = std::make_unique<radio::CStation>(registry, std::move(services));
     const gfx::Point at = resources::stereoview::kRadioOrigin;

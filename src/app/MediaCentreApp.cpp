@@ -12,8 +12,10 @@
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
 #include "cd/CDPlayer.h"
+#include "platform/shell/OpenUrl.h"
 #include "platform/shell/Paths.h"
 #include "radio/Station.h"
+#include "radio/WebBrowserHost.h"
 #include "resources/CanvasLayout.h"
 #include "resources/EqualizerLayout.h"
 #include "resources/Layouts.h"
@@ -176,6 +178,11 @@ bool CMediaCentreApp::CreateMainWindow()
     m_registry->hue = m_hue.Current();
     m_volume.Set(ReadVolume(m_settings));
     audio::LoadEqualizerScheme(m_settings, m_equalizerScheme);
+    // Without our helper the radio's pages go to the browser the user named
+    // for the program's other pages.
+    m_browser = std::make_unique<radio::WebBrowserHost>(
+        m_webHelper.empty() ? web::WebPanel::FindHelper() : m_webHelper,
+        web::WebPanel::DesktopBrowser(m_config.Get(shell::kBrowserKey)));
     m_canvas = std::make_unique<CCanvas>(*m_registry, m_config,
                                          AppServices{.hue = m_hue,
                                                      .volume = m_volume,
@@ -183,7 +190,8 @@ bool CMediaCentreApp::CreateMainWindow()
                                                      .heartbeat = m_heartbeat,
                                                      .players = m_players,
                                                      .settings = m_settings,
-                                                     .random = m_random});
+                                                     .random = m_random,
+                                                     .browser = m_browser.get()});
     const gfx::Size video = resources::canvas::kVideoAreaSize;
     if (!m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true}))
         return false;
@@ -244,6 +252,8 @@ void CMediaCentreApp::Teardown()
     m_heartbeat.Stop();
     skin::FreeTintedBackgroundBuffer();
     m_canvas.reset();
+    // The helper's window must not stay on the screen after ours.
+    m_browser.reset();
     m_registry->packIndex = {};
 }
 

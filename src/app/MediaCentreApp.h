@@ -25,6 +25,9 @@ class Presenter;
 namespace cd {
 class CdControl;
 }
+namespace radio {
+class WebBrowserHost;
+}
 
 namespace app {
 
@@ -113,6 +116,11 @@ public:
     skin::PendingSetting& Volume() { return m_volume; }
     skin::PendingSetting& EqualizerScheme() { return m_equalizerScheme; }
     app::Heartbeat& Heartbeat() { return m_heartbeat; }
+    // The browser panel's helper program, for a main window made after this
+    // call; by default web::WebPanel::FindHelper().
+    void SetWebHelper(std::string helper) { m_webHelper = std::move(helper); }
+    // The browser panel lent to the radio window; made with the main window.
+    radio::WebBrowserHost* Browser() { return m_browser.get(); }
 
 private:
     bool FilterCtrlKey(const ui::KeyEvent& key);
@@ -136,6 +144,9 @@ private:
     skin::PendingSetting m_equalizerScheme;
     app::Heartbeat m_heartbeat;
     std::optional<shell::InstanceLock> m_lock;
+    std::string m_webHelper;
+    // Outlives the windows that are lent it; its helper ends at teardown.
+    std::unique_ptr<radio::WebBrowserHost> m_browser;
     std::unique_ptr<CCanvas> m_canvas;
     ErrorDialog m_errorDialog;
     bool m_tornDown = false;

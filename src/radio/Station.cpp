@@ -71,18 +71,20 @@ std::time_t CStation::WallClock() const { return m_services.wallClock ? m_servic
 void CStation::CreatePlayer()
 {
     ui::Desktop* desktop = GetDesktop();
-    auto poster = [desktop](media::MediaPlayer::Task task) { desktop->Post(std::move(task)); };
-    media::MediaPlayer::Options options =
-        m_services.config ? tv::CPlaybackScreen::PlayerOptions(*m_services.config) : media::MediaPlayer::Options{};
+    auto poster = [desktop](media::Player::Task task) { desktop->Post(std::move(task)); };
+    media::Player::Options options =
+        m_services.config ? tv::CPlaybackScreen::PlayerOptions(*m_services.config) : media::Player::Options{};
     // Sound only: a station that also sends pictures must not cost us a video decoder.
     options.engineOptions.emplace_back("vid", "no");
     for (const auto& option : m_services.extraPlayerOptions) options.engineOptions.push_back(option);
     std::string error;
-    m_player = media::MediaPlayer::Create(poster, options, error);
+    media::MediaPlayerFactory engine;
+    media::PlayerFactory& players = m_services.players ? *m_services.players : engine;
+    m_player = players.Create(poster, options, error);
     if (!m_player) return;
     m_player->SetPictureShown(false);
-    m_player->SetPlayStateHandler([this](media::MediaPlayer::PlayState state) {
-        using State = media::MediaPlayer::PlayState;
+    m_player->SetPlayStateHandler([this](media::PlayState state) {
+        using State = media::PlayState;
         // Data arriving, or the stream at rest: the strip now moves with the packets alone.
         if ((state == State::Playing && m_watch.Packets().Stored() > 0) || state == State::Stopped ||
             state == State::Ready || state == State::MediaEnded)
@@ -423,7 +425,7 @@ void CStation::Beat()
     m_watch.Beat();
     // The player may have reported playing before the first data was
     // counted; once both hold, the start is over.
-    if (m_watch.Connecting() && m_player && m_player->State() == media::MediaPlayer::PlayState::Playing &&
+    if (m_watch.Connecting() && m_player && m_player->State() == media::PlayState::Playing &&
         m_watch.Packets().Stored() > 0)
         m_watch.Settled();
 }

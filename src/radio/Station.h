@@ -20,7 +20,8 @@
 #include "tv/Catalogue.h"
 
 namespace media {
-class MediaPlayer;
+class Player;
+class PlayerFactory;
 }
 namespace shell {
 class Config;
@@ -59,6 +60,8 @@ public:
         std::function<void(skin::ChannelMenuKind kind, int itemHeight)> showChannelMenu{};
         // Wall-clock seconds: the spectrum's bars and the links tooltip follow them.
         std::function<std::time_t()> wallClock{};
+        // Where the player comes from; none: the real engine.
+        media::PlayerFactory* players = nullptr;
         // Player options beyond the configuration's (tests pick a null audio output).
         std::vector<std::pair<std::string, std::string>> extraPlayerOptions{};
     };
@@ -120,7 +123,7 @@ public:
     std::int64_t PacketCount() const { return m_watch.Packets().Stored(); }
     skin::CCheckButton& MuteBox() { return m_muteBox; }
     CSearchEdit& SearchBox() { return m_searchBox; }
-    media::MediaPlayer* Player() { return m_player.get(); }
+    media::Player* Player() { return m_player.get(); }
     RadioSettings CurrentSettings() const;
     // The station tree (hidden): the stations of one country of the list.
     int FillStationTree(int countryIndex);
@@ -169,7 +172,7 @@ private:
     RadioSettings m_settings;
     std::string m_currentStation;
 
-    std::unique_ptr<media::MediaPlayer> m_player;
+    std::unique_ptr<media::Player> m_player;
     audio::StreamWatch m_watch;
     int m_volume = 50;
     bool m_mute = false;

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <thread>
 
 #include "StackBench.h"
 #include "app/OwnMenu.h"
@@ -59,6 +61,39 @@ void ToAudioSide(StackBench& b)
     ASSERT_EQ(b.Reg().scrollStatus, -1);
     ASSERT_TRUE(b.Reg().audioSide);
 }
+
+// The centre of one of the radio's controls, on the screen.
+gfx::Point RadioControl(radio::CStation& station, int id)
+{
+    const resources::ControlLayout* row = resources::FindControl(resources::radio::kLayout, id);
+    const gfx::Rect window = station.WindowRect();
+    return {window.left + (row->rect.left + row->rect.right) / 2, window.top + (row->rect.top + row->rect.bottom) / 2};
+}
+
+// Lines of a file once it holds `count` of them (or what it holds after ten seconds).
+std::vector<std::string> AwaitLines(const std::string& path, std::size_t count)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1000; ++i) {
+        lines.clear();
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.size() >= count) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lines;
+}
+
+// Stands in for our web panel helper: writes down every command it is given.
+constexpr std::string_view kLoggingHelper = R"(#!/bin/sh
+log="$(dirname "$0")/panel.log"
+echo start >> "$log"
+echo ready
+while IFS= read -r line; do
+  printf '%s\n' "$line" >> "$log"
+  [ "$line" = quit ] && exit 0
+done
+)";
 
 } // namespace
 
@@ -154,4 +189,80 @@ TEST(RadioSide, TheStationMenuListsMyChannelsAndEveryCountry)
     EXPECT_TRUE(s.Station().AddToFavourites(s.Station().CurrentStation()));
     std::ifstream in(s.b.folder.Path() + "/" + radio::kFavouritesFile);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Charlie#Gone#Alpha#");
+}
+
+TEST(RadioSide, TheBrowserPanelShowsTheRadiosPagesBelowItsWindowAndLeavesWithTheProgram)
+{
+    RadioStack s;
+    const std::string helper = s.b.folder.Write("vantoro-webpanel", kLoggingHelper);
+    ASSERT_EQ(::chmod(helper.c_str(), 0755), 0);
+    std::ofstream(s.b.folder.Path() + "/vantoro.conf")
+        << "site_base = " << s.server.BaseUrl() << "\nradio_base = http://127.0.0.1:9/radio\n"
+        << "search_service = http://127.0.0.1:9/find/\n";
+    s.b.Start();
+    ToAudioSide(s.b);
+    const std::string log = s.b.folder.Path("panel.log");
+
+    s.b.Click(RadioControl(s.Station(), resources::radio::kBrowser));
+    const gfx::Rect window = s.Station().WindowRect();
+    const std::string move = "move " + std::to_string(window.left + 12) + " " + std::to_string(window.bottom - 8) +
+                             " " + std::to_string(window.right - 12) + " " +
+                             std::to_string(s.b.program.Desktop().ScreenSize().cy - 32);
+    EXPECT_EQ(AwaitLines(log, 4),
+              (std::vector<std::string>{"start", move, "show", "navigate http://127.0.0.1:9/radio/index.php"}));
+    EXPECT_TRUE(s.Station().BrowserOpen());
+
+    // The pointer over the radio gives the search box what is typed.
+    s.b.screen.MouseMove({window.left + 300, window.top + 40});
+    s.b.program.Desktop().Pump();
+    s.b.screen.TypeText("rock & roll");
+    s.b.program.Desktop().Pump();
+    s.b.Click(RadioControl(s.Station(), resources::radio::kGo));
+    const std::vector<std::string> lines = AwaitLines(log, 7);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines.back(), "navigate http://127.0.0.1:9/find/search?hl=en&q=rock%20%26%20roll&btnG=Google+Search");
+
+    s.b.program.Teardown();
+    EXPECT_EQ(AwaitLines(log, 8).back(), "quit") << "the helper is told to leave with the program";
+}
+
+TEST(RadioSide, WithoutTheHelperTheRadiosPagesGoToTheConfiguredBrowser)
+{
+    RadioStack s;
+    const std::string opened = s.b.folder.Path("opened");
+    const std::string browser = s.b.folder.Write("browser", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+    ASSERT_EQ(::chmod(browser.c_str(), 0755), 0);
+    std::ofstream(s.b.folder.Path() + "/vantoro.conf")
+        << "site_base = " << s.server.BaseUrl() << "\nradio_base = http://127.0.0.1:9/radio/\nbrowser = " << browser
+        << "\n";
+    s.b.Start();
+    ToAudioSide(s.b);
+    s.b.Click(RadioControl(s.Station(), resources::radio::kBrowser));
+    EXPECT_EQ(AwaitLines(opened, 1), std::vector<std::string>{"http://127.0.0.1:9/radio/index.php"});
+}
+
+TEST(RadioSide, TheRadioPlaysThroughTheProgramsPlayersSoundOnlyAndItsStripMovesWithTheStream)
+{
+    RadioStack s;
+    s.b.Start();
+    ToAudioSide(s.b);
+    s.b.Key(ui::Key::Digit1, true);
+    auto* player = dynamic_cast<support::ScriptedPlayer*>(s.Station().Player());
+    ASSERT_NE(player, nullptr) << "the radio's player comes from the program's factory";
+    EXPECT_EQ(player->Addresses(), std::vector<std::string>{"http://127.0.0.1:9/1.mp3"});
+    bool soundOnly = false;
+    for (const media::Player::Options& options : s.b.players.OptionsGiven())
+        for (const auto& [name, value] : options.engineOptions)
+            soundOnly = soundOnly || (name == "vid" && value == "no");
+    EXPECT_TRUE(soundOnly) << "the radio's player is asked for no video";
+
+    const int before = s.Station().StatusStep();
+    for (int i = 0; i < 20; ++i) s.b.Tick(app::Heartbeat::kPeriodMs);
+    EXPECT_GT(player->ReceivedPackets(), 0);
+    EXPECT_NE(s.Station().StatusStep(), before) << "the strip stands still while the stream plays";
+
+    s.b.Key(ui::Key::S, true);
+    const int stopped = s.Station().StatusStep();
+    for (int i = 0; i < 20; ++i) s.b.Tick(app::Heartbeat::kPeriodMs);
+    EXPECT_EQ(s.Station().StatusStep(), stopped) << "the strip moves on after Ctrl+S";
 }

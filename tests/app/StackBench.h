@@ -143,6 +143,8 @@ struct StackBench {
                   {.settingsFolder = folder.Path(), .packPath = folder.Path() + "/kwb.int",
                    .lockPath = folder.Path() + "/vantoro.lock"})
     {
+        // Never the real one: a test that wants a helper writes one here.
+        program.SetWebHelper(folder.Path() + "/vantoro-webpanel");
         players.RunOn(program.Desktop());
         std::string error;
         EXPECT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", StackPack(), &error)) << error;

@@ -4,6 +4,7 @@
 // hand-driven clock; integration/TvPanelEngineTest.cpp has the real engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -397,10 +398,14 @@ TEST(TvPanel, APlayerThatCannotStartIsReportedAndTheProgramEnds)
     std::ofstream(b.folder.Path("vantoro.conf"), std::ios::app) << "player_options = no-such-engine-option=1\n";
     b.players.Refuse("The media engine refused the setting no-such-engine-option=1.");
     b.RunAndExpectTheMissingPlayerBox();
-    // The player was asked for with the options of the configuration.
-    ASSERT_EQ(b.players.OptionsGiven().size(), 1u);
-    EXPECT_EQ(b.players.OptionsGiven()[0].engineOptions,
-              (std::vector<std::pair<std::string, std::string>>{{"no-such-engine-option", "1"}}));
+    // The players were asked for with the options of the configuration: the
+    // TV's with those alone, the radio's with no video besides.
+    using EngineOptions = std::vector<std::pair<std::string, std::string>>;
+    std::vector<EngineOptions> asked;
+    for (const media::Player::Options& options : b.players.OptionsGiven()) asked.push_back(options.engineOptions);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<EngineOptions>{{{"no-such-engine-option", "1"}},
+                                                 {{"no-such-engine-option", "1"}, {"vid", "no"}}}));
 }
 
 TEST(TvPanel, RestingOnTheLogoOpensTheChannelMenuAndAChosenEntryPlays)

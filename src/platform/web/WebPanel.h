@@ -44,9 +44,8 @@ public:
     // The helper beside the running program, else the installed one; empty
     // when neither is there.
     static std::string FindHelper();
-    // Opens pages in `browser` (the configuration's choice; empty: the
-    // desktop's own).
-    static Fallback DesktopBrowser(std::string browser = {});
+    // Opens pages in `browser`, or the desktop's browser when that is empty.
+    static Fallback DesktopBrowser(std::string browser);
 
 private:
     bool Start();

@@ -192,7 +192,7 @@ TEST(Icecast, TheStatusStripMovesWhileAStationPlaysAndStopsAfterCtrlS)
     catalogue.Add("/kwb5/package0/1.rd", support::LoopbackHttpServer::Answer(
                                              200, "http://127.0.0.1:" + std::to_string(port) + kMount + "\r\n"));
 
-    StackBench b;
+    StackBench b({1280, 1024}, Players::Engine);
     std::vector<skin::PackFile> files = StackPack();
     const std::string stations = "1\r\nTest\r\nA tone from the loopback\r\n0\r\nTone FM\r\n";
     files.push_back({"channels.rd", std::vector<std::uint8_t>(stations.begin(), stations.end())});

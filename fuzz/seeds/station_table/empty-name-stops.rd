@@ -1,0 +1,9 @@
+3
+A
+d
+0
+
+B
+d
+0
+After the empty name

@@ -1,0 +1,13 @@
+3
+A
+d
+0
+Alpha
+B
+d
+0
+Bravo
+A
+d
+0
+Charlie
