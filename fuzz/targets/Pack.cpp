@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
+#include "pack/BmpFile.h"
+#include "pack/InterfacePack.h"
 #include "platform/gfx/Picture.h"
-#include "skin/BmpFile.h"
-#include "skin/InterfacePack.h"
 #include "tv/Catalogue.h"
 #include "tv/ChannelImport.h"
 #include "tv/GroupList.h"

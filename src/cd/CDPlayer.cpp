@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "pack/InterfacePack.h"
 #include "platform/gfx/Painter.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Button.h"
 #include "resources/CdPlayerLayout.h"
 #include "skin/ChannelMenuKind.h"
-#include "skin/InterfacePack.h"
 #include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 

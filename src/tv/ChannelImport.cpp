@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "platform/base/Ascii.h"
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
 #include "tv/ChannelTable.h"
 #include "tv/GroupList.h"
 #include "tv/SiteAddress.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "support/TempFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/ChannelImport.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "pack/InterfacePack.h"
 #include "platform/shell/Paths.h"
-#include "skin/InterfacePack.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
 #include "tv/TestCard.h"

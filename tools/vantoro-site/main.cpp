@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "skin/InterfacePack.h"
+#include "pack/InterfacePack.h"
 #include "tv/ChannelTable.h"
 #include "tv/SiteAddress.h"
 #include "tv/SiteFolder.h"
