@@ -4,7 +4,6 @@
 
 #include "app/Canvas.h"
 #include "app/ControlPanel.h"
-#include "app/Message.h"
 #include "app/ProgramCursors.h"
 #include "app/SettingsFiles.h"
 #include "audio/Equalizer.h"
@@ -12,6 +11,7 @@
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
 #include "cd/CDPlayer.h"
+#include "controls/Message.h"
 #include "pack/BmpFile.h"
 #include "pack/InterfacePack.h"
 #include "platform/shell/Paths.h"

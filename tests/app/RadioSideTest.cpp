@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "StackBench.h"
-#include "app/OwnMenu.h"
 #include "app/StationMenu.h"
 #include "audio/Equalizer.h"
+#include "controls/OwnMenu.h"
 #include "radio/RadioFiles.h"
 #include "radio/Spectrum.h"
 #include "radio/Station.h"

@@ -11,10 +11,10 @@
 
 #include "StackBench.h"
 #include "app/Heartbeat.h"
-#include "app/MenuWindow.h"
-#include "app/Message.h"
-#include "app/OwnMenu.h"
 #include "app/SettingsFiles.h"
+#include "controls/MenuWindow.h"
+#include "controls/Message.h"
+#include "controls/OwnMenu.h"
 #include "platform/shell/Files.h"
 #include "resources/MiniControlPanelLayout.h"
 #include "resources/SkinColours.h"

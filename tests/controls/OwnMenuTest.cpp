@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MenuTracker.h"
-#include "app/MenuWindow.h"
-#include "app/OwnMenu.h"
+#include "controls/MenuTracker.h"
+#include "controls/MenuWindow.h"
+#include "controls/OwnMenu.h"
 #include "pack/BmpFile.h"
 #include "pack/PackWriter.h"
 #include "platform/gfx/Picture.h"
