@@ -9,10 +9,10 @@
 #include "pack/BmpFile.h"
 #include "pack/InterfacePack.h"
 #include "platform/gfx/Picture.h"
+#include "tooling/ChannelImport.h"
+#include "tooling/M3uPlaylist.h"
 #include "tv/Catalogue.h"
-#include "tv/ChannelImport.h"
 #include "tv/GroupList.h"
-#include "tv/M3uPlaylist.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "platform/shell/Files.h"
 #include "resources/MiniControlPanelLayout.h"
 #include "resources/SkinColours.h"
+#include "tooling/SiteFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/MiniControlPanel.h"
 #include "tv/SiteAddress.h"
-#include "tv/SiteFolder.h"
 
 using namespace apptest;
 

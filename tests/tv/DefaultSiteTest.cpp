@@ -2,9 +2,9 @@
 
 #include "pack/InterfacePack.h"
 #include "platform/shell/Paths.h"
+#include "tooling/TestCard.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
-#include "tv/TestCard.h"
 
 // The build puts the default pack and the bundled site beside the programs,
 // this test included; a fresh install must find a stream for every channel

@@ -10,9 +10,9 @@
 #include "pack/InterfacePack.h"
 #include "platform/shell/Files.h"
 #include "resources/GroupPicture.h"
-#include "tv/ChannelImport.h"
-#include "tv/M3uPlaylist.h"
-#include "tv/SiteFolder.h"
+#include "tooling/ChannelImport.h"
+#include "tooling/M3uPlaylist.h"
+#include "tooling/SiteFolder.h"
 
 namespace packtool {
 

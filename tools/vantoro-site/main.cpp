@@ -10,10 +10,10 @@
 #include <string>
 
 #include "pack/InterfacePack.h"
+#include "tooling/SiteFolder.h"
+#include "tooling/TestCard.h"
 #include "tv/ChannelTable.h"
 #include "tv/SiteAddress.h"
-#include "tv/SiteFolder.h"
-#include "tv/TestCard.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tv/ChannelImport.h"
+#include "tooling/ChannelImport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,10 +8,10 @@
 #include "pack/InterfacePack.h"
 #include "pack/PackWriter.h"
 #include "platform/base/Ascii.h"
+#include "tooling/SiteFolder.h"
 #include "tv/ChannelTable.h"
 #include "tv/GroupList.h"
 #include "tv/SiteAddress.h"
-#include "tv/SiteFolder.h"
 
 namespace tv {
 
