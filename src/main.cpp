@@ -11,6 +11,7 @@
 
 #include "app/FirstFrameTrace.h"
 #include "app/MediaCentreApp.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/present/sdl/ErrorDialog.h"
 #include "platform/present/sdl/SdlPresenter.h"
@@ -138,7 +139,8 @@ int TakeScreenshot(const Options& options)
 {
     present::HeadlessPresenter screen(options.screen);
     ui::ManualClock clock;
-    app::CMediaCentreApp program(screen, clock);
+    media::MediaPlayerFactory engine;
+    app::CMediaCentreApp program(screen, clock, engine);
     std::string error;
     if (!program.StartUp(&error)) {
         ReportStartError(error, false);
@@ -160,7 +162,8 @@ int RunOn(ui::Presenter& presenter, bool dialog)
 {
     ui::SteadyClock clock;
     app::FirstFrameTrace trace(presenter, std::cout);
-    app::CMediaCentreApp program(TraceStart() ? static_cast<ui::Presenter&>(trace) : presenter, clock);
+    media::MediaPlayerFactory engine;
+    app::CMediaCentreApp program(TraceStart() ? static_cast<ui::Presenter&>(trace) : presenter, clock, engine);
     if (dialog) program.SetErrorDialog(ShowStartErrorDialog);
     // A logout, Ctrl+C in the terminal or a kill ends the program the way
     // its exit box's OK does, settings and all.

@@ -89,7 +89,7 @@ void CCanvas::OnCreate()
     m_videoScroller->Create(desktop, {.parent = &m_videoHolder, .rect = {0, 0, kVideoWidth, kVideoHeight}});
     m_registry.videoScroller = m_videoScroller.get();
 
-    m_playbackScreen = std::make_unique<tv::CPlaybackScreen>(m_registry, m_config);
+    m_playbackScreen = std::make_unique<tv::CPlaybackScreen>(m_registry, m_config, m_services.players);
     // A settled stream ends the status strip's run; one at rest shows it
     // one more step.
     m_playbackScreen->SetSettledHandler([this](bool atRest) {

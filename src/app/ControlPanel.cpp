@@ -159,7 +159,7 @@ skin::CCoolSlider& CControlPanel::HueSlider() { return *Slider(layout::kHueSlide
 void CControlPanel::SetPlayerVolume(int volume)
 {
     if (tv::CPlaybackScreen* screen = Screen())
-        if (media::MediaPlayer* player = screen->Player()) player->SetVolume(volume);
+        if (media::Player* player = screen->Player()) player->SetVolume(volume);
 }
 
 void CControlPanel::OnBackgroundLoaded()

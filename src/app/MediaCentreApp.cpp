@@ -44,8 +44,9 @@ bool HoldsAWindowPicture(const skin::PackIndex& pack)
 
 } // namespace
 
-CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places)
-    : m_places(std::move(places)), m_random(std::random_device{}()), m_desktop(presenter, clock),
+CMediaCentreApp::CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, media::PlayerFactory& players,
+                                 Places places)
+    : m_places(std::move(places)), m_random(std::random_device{}()), m_players(players), m_desktop(presenter, clock),
       m_registry(std::make_unique<skin::Registry>()), m_hue(m_registry->hue, [this](int hue) { ApplyHue(hue); }),
       m_volume(kDefaultVolume, [this](int volume) { WriteVolume(m_settings, volume); }),
       m_equalizerScheme(resources::equalizer::kFirstScheme), m_heartbeat(m_desktop, *m_registry, HeartbeatTargets())
@@ -181,7 +182,8 @@ bool CMediaCentreApp::CreateMainWindow()
                                                      .equalizerScheme = m_equalizerScheme,
                                                      .heartbeat = m_heartbeat,
                                                      .settings = m_settings,
-                                                     .random = m_random});
+                                                     .random = m_random,
+                                                     .players = m_players});
     const gfx::Size video = resources::canvas::kVideoAreaSize;
     if (!m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true}))
         return false;

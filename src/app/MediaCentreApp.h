@@ -14,6 +14,9 @@
 #include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 
+namespace media {
+class PlayerFactory;
+}
 namespace ui {
 class Clock;
 class Presenter;
@@ -45,7 +48,9 @@ public:
     // Shows a start-up error to a user who has no terminal to read it in.
     using ErrorDialog = std::function<void(const std::string& text)>;
 
-    CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, Places places = {});
+    // The windows take their media players from `players`, which must outlive
+    // the application.
+    CMediaCentreApp(ui::Presenter& presenter, ui::Clock& clock, media::PlayerFactory& players, Places places = {});
     ~CMediaCentreApp();
     CMediaCentreApp(const CMediaCentreApp&) = delete;
     CMediaCentreApp& operator=(const CMediaCentreApp&) = delete;
@@ -122,6 +127,7 @@ private:
     shell::SettingsFolder m_settings;
     // Seeded afresh each run, so a fresh settings folder gets new presets.
     std::mt19937 m_random;
+    media::PlayerFactory& m_players;
     ui::Desktop m_desktop;
     std::unique_ptr<skin::Registry> m_registry;
     shell::Config m_config;

@@ -14,8 +14,9 @@ constexpr const char* kPlayerOptionsKey = "player_options";
 constexpr const char* kAudioOutputKey = "mpv_ao";
 } // namespace
 
-CPlaybackScreen::CPlaybackScreen(skin::Registry& registry, const shell::Config& config)
-    : m_registry(registry), m_config(config)
+CPlaybackScreen::CPlaybackScreen(skin::Registry& registry, const shell::Config& config,
+                                 media::PlayerFactory& players)
+    : m_registry(registry), m_config(config), m_players(players)
 {
 }
 
@@ -25,9 +26,9 @@ CPlaybackScreen::~CPlaybackScreen()
     if (m_registry.playbackScreen == this) m_registry.playbackScreen = nullptr;
 }
 
-media::MediaPlayer::Options CPlaybackScreen::PlayerOptions(const shell::Config& config)
+media::Player::Options CPlaybackScreen::PlayerOptions(const shell::Config& config)
 {
-    media::MediaPlayer::Options options;
+    media::Player::Options options;
     options.audioOutput = config.Get(kAudioOutputKey);
     std::istringstream words(config.Get(kPlayerOptionsKey));
     std::string word;
@@ -55,14 +56,14 @@ void CPlaybackScreen::CreatePlayer()
     ui::Desktop* desktop = GetDesktop();
     // The engine's threads reach us only through posted tasks; the player
     // drops the ones that arrive after it is gone.
-    auto poster = [desktop](media::MediaPlayer::Task task) { desktop->Post(std::move(task)); };
-    m_player = media::MediaPlayer::Create(poster, PlayerOptions(m_config), m_playerError);
+    auto poster = [desktop](media::Player::Task task) { desktop->Post(std::move(task)); };
+    m_player = m_players.Create(poster, PlayerOptions(m_config), m_playerError);
     if (!m_player) {
         if (m_playerError.empty()) m_playerError = "The media engine could not be started.";
         return;
     }
     m_player->SetStretchToFit(true);
-    m_player->SetPlayStateHandler([this](media::MediaPlayer::PlayState state) { OnPlayState(state); });
+    m_player->SetPlayStateHandler([this](media::PlayState state) { OnPlayState(state); });
     m_player->SetBufferingHandler([this](bool start) { OnBuffering(start); });
     m_player->SetFrameHandler([this] { OnFrame(); });
 }
@@ -145,9 +146,9 @@ bool CPlaybackScreen::PictureInSight() const
     return !area.IsEmpty() && !w->IsMinimised();
 }
 
-void CPlaybackScreen::OnPlayState(media::MediaPlayer::PlayState state)
+void CPlaybackScreen::OnPlayState(media::PlayState state)
 {
-    using State = media::MediaPlayer::PlayState;
+    using State = media::PlayState;
     if (state != State::Stopped && state != State::Ready) return;
     if (m_onSettled) m_onSettled(true);
 }
@@ -177,7 +178,7 @@ bool CPlaybackScreen::SettleIfDataArrived()
 void CPlaybackScreen::OnTimer(int id)
 {
     if (id != kSettleTimer) return;
-    if (!m_player || m_player->State() != media::MediaPlayer::PlayState::Playing) {
+    if (!m_player || m_player->State() != media::PlayState::Playing) {
         KillTimer(kSettleTimer);
         return;
     }

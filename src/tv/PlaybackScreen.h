@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/gfx/Bitmap.h"
-#include "platform/media/MediaPlayer.h"
+#include "platform/media/Player.h"
 #include "platform/ui/Window.h"
 
 namespace shell {
@@ -38,18 +38,19 @@ public:
     static constexpr std::string_view kUiModeNone = "none";
     static constexpr std::string_view kUiModeFull = "full";
 
-    // The engine's settings come from the configuration: "player_options"
-    // holds extra engine options as blank-separated name=value words.
-    CPlaybackScreen(skin::Registry& registry, const shell::Config& config);
+    // The player comes from `players` when the page is created, with engine
+    // settings from the configuration: "player_options" holds extra engine
+    // options as blank-separated name=value words.
+    CPlaybackScreen(skin::Registry& registry, const shell::Config& config, media::PlayerFactory& players);
     ~CPlaybackScreen() override;
 
     // Engine options from the "player_options" text; a word without '=' is
     // a switch turned on ("name=yes"). The audio output is "mpv_ao".
-    static media::MediaPlayer::Options PlayerOptions(const shell::Config& config);
+    static media::Player::Options PlayerOptions(const shell::Config& config);
 
     // Null when the player could not be made; PlayerError then says why.
-    media::MediaPlayer* Player() { return m_player.get(); }
-    const media::MediaPlayer* Player() const { return m_player.get(); }
+    media::Player* Player() { return m_player.get(); }
+    const media::Player* Player() const { return m_player.get(); }
     const std::string& PlayerError() const { return m_playerError; }
 
     // Closes the current media and starts `address`; true when the player
@@ -96,14 +97,15 @@ private:
     void CreatePlayer();
     void MoveHost(const gfx::Rect& area);
     void OnFrame();
-    void OnPlayState(media::MediaPlayer::PlayState state);
+    void OnPlayState(media::PlayState state);
     void OnBuffering(bool start);
     // The stream plays with data arriving: no longer connecting, controls away.
     bool SettleIfDataArrived();
 
     skin::Registry& m_registry;
     const shell::Config& m_config;
-    std::unique_ptr<media::MediaPlayer> m_player;
+    media::PlayerFactory& m_players;
+    std::unique_ptr<media::Player> m_player;
     std::string m_playerError;
     gfx::Rect m_hostArea = kInitialHostArea;
     // The picture when only part of the host area is to be repainted.

@@ -90,7 +90,9 @@ TEST(HostileSettings, TheNextStartRemovesWhatInterruptedSavesLeft)
         ASSERT_TRUE(first.Held());
         const gfx::Size box = resources::messagebox::kAlreadyRunning.size;
         b.screen.Click({(1280 - box.cx) / 2 + 20, (1024 - box.cy) / 2 + 20});
-        app::CMediaCentreApp second(b.screen, b.clock,
+        // Its own players, never bound to a desktop: this program builds no stack.
+        support::ScriptedPlayers players;
+        app::CMediaCentreApp second(b.screen, b.clock, players,
                                     {.settingsFolder = b.folder.Path(), .packPath = b.folder.Path() + "/kwb.int",
                                      .lockPath = b.folder.Path() + "/vantoro.lock"});
         Watchdog watchdog(b.screen, std::chrono::seconds(10));
@@ -124,8 +126,10 @@ namespace {
 // The whole program on a headless screen, with its settings folder, pack and
 // lock wherever a case puts them.
 struct Program {
-    explicit Program(app::CMediaCentreApp::Places places) : screen({1280, 1024}), app(screen, clock, std::move(places))
+    explicit Program(app::CMediaCentreApp::Places places)
+        : screen({1280, 1024}), app(screen, clock, players, std::move(places))
     {
+        players.RunOn(app.Desktop());
         app.SetErrorDialog([this](const std::string& text) { shown.push_back(text); });
     }
 
@@ -162,6 +166,7 @@ struct Program {
 
     present::HeadlessPresenter screen;
     ui::ManualClock clock;
+    support::ScriptedPlayers players;
     app::CMediaCentreApp app;
     std::vector<std::string> shown; // what reached the error dialog
 };

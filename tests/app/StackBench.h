@@ -2,7 +2,9 @@
 // A whole program on a headless screen and a hand-driven clock: a fresh
 // settings folder, an interface pack written by the test from
 // the layout tables (every background one plain colour, so where a window
-// shows is easy to read off the screen), and the application object itself.
+// shows is easy to read off the screen), the application object itself, and
+// scripted media players on that clock (or, for integration tests, the real
+// engine).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +23,7 @@
 #include "audio/StereoNation.h"
 #include "pack/BmpFile.h"
 #include "pack/PackWriter.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/shell/SettingsFolder.h"
 #include "platform/ui/ManualClock.h"
@@ -29,6 +32,7 @@
 #include "resources/MessageBoxLayout.h"
 #include "resources/StereoLayout.h"
 #include "skin/Registry.h"
+#include "support/ScriptedPlayer.h"
 #include "support/TempFolder.h"
 #include "tv/LogoControls.h"
 #include "tv/LogoScreen.h"
@@ -129,13 +133,17 @@ private:
     std::thread m_thread;
 };
 
+// Where the program's players come from.
+enum class Players { Scripted, Engine };
+
 struct StackBench {
-    explicit StackBench(gfx::Size screenSize = {1280, 1024})
-        : screen(screenSize),
-          program(screen, clock,
+    explicit StackBench(gfx::Size screenSize = {1280, 1024}, Players which = Players::Scripted)
+        : screen(screenSize), which(which),
+          program(screen, clock, which == Players::Engine ? static_cast<media::PlayerFactory&>(engine) : players,
                   {.settingsFolder = folder.Path(), .packPath = folder.Path() + "/kwb.int",
                    .lockPath = folder.Path() + "/vantoro.lock"})
     {
+        players.RunOn(program.Desktop());
         std::string error;
         EXPECT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", StackPack(), &error)) << error;
     }
@@ -210,6 +218,9 @@ struct StackBench {
     shell::SettingsFolder settings{folder.Path()};
     present::HeadlessPresenter screen;
     ui::ManualClock clock;
+    const Players which;
+    support::ScriptedPlayers players;
+    media::MediaPlayerFactory engine;
     app::CMediaCentreApp program;
 };
 

@@ -21,7 +21,9 @@ TEST(StartUp, TheSettingsFolderIsMadeAndTheCurrentFolderLeftAlone)
 {
     StackBench b;
     const std::string elsewhere = b.folder.Path() + "/settings";
-    app::CMediaCentreApp program(b.screen, b.clock,
+    // Its own players, never bound to a desktop: this program builds no stack.
+    support::ScriptedPlayers players;
+    app::CMediaCentreApp program(b.screen, b.clock, players,
                                  {.settingsFolder = elsewhere, .packPath = b.folder.Path() + "/kwb.int",
                                   .lockPath = b.folder.Path() + "/other.lock"});
     char before[PATH_MAX];
@@ -75,7 +77,9 @@ TEST(StartUp, TwoProgramsSideBySideKeepToTheirOwnSettingsFolders)
 TEST(StartUp, WithoutAPackItSaysWhyAndEndsWithAnError)
 {
     StackBench b;
-    app::CMediaCentreApp program(b.screen, b.clock,
+    // Its own players, never bound to a desktop: this program builds no stack.
+    support::ScriptedPlayers players;
+    app::CMediaCentreApp program(b.screen, b.clock, players,
                                  {.settingsFolder = b.folder.Path(), .packPath = b.folder.Path() + "/missing.int",
                                   .lockPath = b.folder.Path() + "/other.lock"});
     std::string error;
@@ -207,7 +211,9 @@ TEST(StartUp, ErrorsThatEndStartUpReachTheErrorDialog)
         StackBench b;
         const app::CMediaCentreApp::Places places = c.places(b.folder.Path());
         ASSERT_FALSE(places.lockPath.empty());
-        app::CMediaCentreApp program(b.screen, b.clock, places);
+        // Its own players, never bound to a desktop: this program builds no stack.
+        support::ScriptedPlayers players;
+        app::CMediaCentreApp program(b.screen, b.clock, players, places);
         std::vector<std::string> shown;
         program.SetErrorDialog([&shown](const std::string& text) { shown.push_back(text); });
         EXPECT_EQ(program.Run(), 1);

@@ -1,21 +1,19 @@
-// The TV control panel with the real player: channels started from presets
-// and from a catalogue site on disk, the status strip, small TV, re-skin of
-// every window, and a player that cannot start.
+// The TV control panel: channels started from presets and from a catalogue
+// site on disk, the status strip, small TV, re-skin of every window, and a
+// player that cannot start. The players are scripted and run on the
+// hand-driven clock; integration/TvPanelEngineTest.cpp has the real engine.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <thread>
 
-#include "StackBench.h"
+#include "TvBench.h"
 #include "app/Heartbeat.h"
 #include "app/SettingsFiles.h"
 #include "controls/MenuWindow.h"
 #include "controls/Message.h"
 #include "controls/OwnMenu.h"
-#include "platform/shell/Files.h"
 #include "resources/MiniControlPanelLayout.h"
 #include "resources/SkinColours.h"
 #include "tooling/SiteFolder.h"
@@ -29,102 +27,7 @@ namespace {
 
 namespace panel = resources::controlpanel;
 namespace status = resources::controlpanel::mediastatus;
-using PlayState = media::MediaPlayer::PlayState;
-
-constexpr gfx::Colour kStatusColour = gfx::Rgb(0, 60, 200);
-constexpr gfx::Colour kGreyPatch = gfx::Rgb(128, 128, 128);
-constexpr gfx::Point kGreyPatchAt{700, 120};
-constexpr gfx::Colour kMiniColour = gfx::Rgb(200, 120, 0);
-
-// A channel list in the pack's own format: count line, then blocks of group,
-// description, attribute and name, lines ending in CR LF.
-std::string ChannelsText(const std::vector<std::string>& names)
-{
-    std::string text = std::to_string(names.size()) + "\r\n";
-    for (const std::string& name : names) text += "News\r\nA channel\r\n0\r\n" + name + "\r\n";
-    return text;
-}
-
-// Small generated pictures, cheap enough for the engine on a loaded machine.
-std::string Stream(int pattern)
-{
-    static const char* const kSources[] = {"testsrc2=size=160x120:rate=25", "testsrc=size=160x120:rate=25",
-                                           "testsrc2=size=176x144:rate=30"};
-    return std::string("av://lavfi:") + kSources[pattern % 3];
-}
-
-// The stack bench with what the TV panel needs besides: a channel list and
-// a status strip in the pack, a catalogue site on disk and the player's
-// sound going nowhere.
-struct TvBench : StackBench {
-    TvBench(const std::vector<std::string>& names = {"Alpha", "Bravo", "Charlie", "Delta"})
-        : site(folder.Path() + "/site")
-    {
-        std::vector<skin::PackFile> files = StackPack();
-        // The status strip gets a picture of its own below.
-        std::erase_if(files, [](const skin::PackFile& f) { return f.name == "mediastatus.bmp"; });
-        for (skin::PackFile& f : files) {
-            if (f.name != panel::kLayout.background) continue;
-            // A grey patch, which no hue may colour.
-            gfx::Bitmap background(1024, 144, kPanelBackColour);
-            background.SetPixel(panel::kPanelColourPixel.x, panel::kPanelColourPixel.y, kPanelSampleColour);
-            for (int y = 0; y < 10; ++y)
-                for (int x = 0; x < 10; ++x) background.SetPixel(kGreyPatchAt.x + x, kGreyPatchAt.y + y, kGreyPatch);
-            f.data = skin::EncodeBmp32(background);
-        }
-        gfx::Bitmap strip(172, 34, kStatusColour);
-        strip.SetPixel(1, 1, resources::kSkinKeyColour);
-        files.push_back({"mediastatus.bmp", skin::EncodeBmp32(strip)});
-        files.push_back(Picture(resources::minicontrolpanel::kLayout.background,
-                                resources::minicontrolpanel::kLayout.size, kMiniColour));
-        for (const resources::ControlLayout& c : resources::minicontrolpanel::kControls)
-            files.push_back(Picture(c.picture, {c.rect.Width(), c.rect.Height()}, kButtonColour));
-        const std::string channels = ChannelsText(names);
-        files.push_back({"channels.tv", std::vector<std::uint8_t>(channels.begin(), channels.end())});
-        std::string error;
-        EXPECT_TRUE(skin::WritePack(folder.Path() + "/kwb.int", files, &error)) << error;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_TRUE(site.WriteCatalogueFile(tv::kTvChannel, static_cast<int>(i) + 1, Stream(static_cast<int>(i))));
-        std::ofstream(folder.Path("vantoro.conf")) << "site_base = " << site.BaseUrl() << "\nmpv_ao = null\n";
-    }
-
-    // "tv.dat" byte for byte: the name alone, no line end.
-    std::optional<std::string> LastChannelFile() const
-    {
-        const auto bytes = shell::ReadFileBytes(folder.Path("tv.dat"));
-        if (!bytes) return std::nullopt;
-        return std::string(bytes->begin(), bytes->end());
-    }
-
-    app::CControlPanel& P() { return Panel(); }
-    // The status strip runs for a channel that is still connecting.
-    bool Connecting() { return program.Heartbeat().TvConnecting(); }
-    tv::CPlaybackScreen& Screen() { return *Reg().playbackScreen; }
-    media::MediaPlayer& Player() { return *Screen().Player(); }
-
-    // Lets the engine's tasks in until `done` holds or the time is up.
-    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            // The windows' timers run on the hand-driven clock.
-            clock.Advance(10);
-            program.Desktop().Pump();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    // The catalogue's answer to the channel last asked for has come (and
-    // been acted on), or there was none to wait for.
-    void Answered() { EXPECT_TRUE(WaitFor([&] { return !P().Lookup().Pending(); })) << "no answer came"; }
-
-    gfx::Rect PanelRect() { return P().WindowRect(); }
-    gfx::Point PanelPoint(int x, int y) { return {PanelRect().left + x, PanelRect().top + y}; }
-
-    tv::SiteFolder site;
-};
+using PlayState = media::PlayState;
 
 } // namespace
 
@@ -153,13 +56,7 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     EXPECT_EQ(b.P().Button(panel::kControls)->TooltipText(), "Show Player Controls");
 
     // The picture reaches the video area and moves there.
-    const gfx::Rect area = b.Canvas().WindowRect();
-    auto videoArea = [&] {
-        const gfx::Bitmap shot = b.screen.CaptureScreen();
-        gfx::Bitmap part(200, 150);
-        gfx::Painter(part).BitBlt(0, 0, 200, 150, shot, area.left + 300, area.top + 200);
-        return part;
-    };
+    auto videoArea = [&] { return b.VideoArea(); };
     ASSERT_TRUE(b.WaitFor([&] { return videoArea() != gfx::Bitmap(200, 150, gfx::Rgb(0, 0, 0)); }));
     const gfx::Bitmap first = videoArea();
     EXPECT_TRUE(b.WaitFor([&] { return videoArea() != first; }));
@@ -185,6 +82,39 @@ TEST(TvPanel, PresetsPlayTheirChannelsAndNameThemInTheLastChannelFile)
     b.Reg().audioSide = true;
     b.Key(ui::Key::Digit1, true);
     EXPECT_EQ(b.LastChannelFile(), "Alpha");
+}
+
+// What the engine does with a channel's stream decides when it stops
+// connecting: playing with data, or failing, settles it; a server that never
+// answers leaves it connecting, with the player's controls up.
+TEST(TvPanel, AChannelStopsConnectingWhenItsStreamPlaysOrFailsAndNotBefore)
+{
+    struct Case {
+        const char* what;
+        support::PlayerScript script;
+        PlayState state;
+        bool connecting;
+        const char* uiMode;
+    };
+    const Case cases[] = {
+        {"plays", support::PlayerScript::Plays(500, 1500), PlayState::Playing, false, "none"},
+        {"cannot be opened", support::PlayerScript::Fails(1500), PlayState::Ready, false, "full"},
+        {"never answers", support::PlayerScript::Hangs(), PlayState::Transitioning, true, "full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TvBench b;
+        b.players.Script(Stream(0), c.script);
+        b.Start();
+        b.P().PlayChannel(0);
+        EXPECT_TRUE(b.Connecting());
+        b.WaitFor([] { return false; }, std::chrono::milliseconds(1000));
+        EXPECT_TRUE(b.Connecting()) << "nothing has settled yet";
+        b.WaitFor([] { return false; }, std::chrono::seconds(5));
+        EXPECT_EQ(b.Player().State(), c.state) << media::PlayStateName(b.Player().State());
+        EXPECT_EQ(b.Connecting(), c.connecting);
+        EXPECT_EQ(b.Player().GetUiMode(), c.uiMode);
+    }
 }
 
 TEST(TvPanel, AChannelWhoseAddressCannotBeHadIsNotPlayed)
@@ -465,28 +395,12 @@ TEST(TvPanel, APlayerThatCannotStartIsReportedAndTheProgramEnds)
 {
     TvBench b;
     std::ofstream(b.folder.Path("vantoro.conf"), std::ios::app) << "player_options = no-such-engine-option=1\n";
-    std::string boxText;
-    bool stackBuilt = false;
-    // Runs inside the box's own loop, where the box is the top window.
-    b.program.Desktop().Post([&] {
-        for (ui::Window* w : b.program.Desktop().TopLevels()) {
-            if (auto* box = dynamic_cast<app::CMessage*>(w)) {
-                boxText = box->TextStatic().Text();
-                stackBuilt = b.Reg().controlPanel != nullptr && b.Reg().bottomBar != nullptr;
-                const gfx::Rect r = box->WindowRect();
-                b.screen.Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-            }
-        }
-    });
-    Watchdog watchdog(b.screen, std::chrono::seconds(20));
-    const int status = b.program.Run();
-    watchdog.Stop();
-    EXPECT_FALSE(watchdog.Fired()) << "the box never closed";
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(boxText.find("libmpv"), std::string::npos) << boxText;
-    EXPECT_TRUE(stackBuilt);
-    EXPECT_EQ(b.program.Canvas(), nullptr) << "the stack is torn down";
-    EXPECT_EQ(b.Reg().playbackScreen, nullptr);
+    b.players.Refuse("The media engine refused the setting no-such-engine-option=1.");
+    b.RunAndExpectTheMissingPlayerBox();
+    // The player was asked for with the options of the configuration.
+    ASSERT_EQ(b.players.OptionsGiven().size(), 1u);
+    EXPECT_EQ(b.players.OptionsGiven()[0].engineOptions,
+              (std::vector<std::pair<std::string, std::string>>{{"no-such-engine-option", "1"}}));
 }
 
 TEST(TvPanel, RestingOnTheLogoOpensTheChannelMenuAndAChosenEntryPlays)
@@ -625,97 +539,5 @@ TEST(TvPanel, TheChannelMenuClosesOnAClickOutsideTheProgramAndOnEscFromElsewhere
             b.Answered();
             EXPECT_EQ(b.LastChannelFile(), "Charlie");
         }
-    }
-}
-
-// The player's transport bar follows our pointer over the picture while the
-// controls are on, and F2 takes it away.
-TEST(TvPanel, TheTransportBarComesUpUnderThePointerWhileTheControlsAreOn)
-{
-    TvBench b({"Blue"});
-    ASSERT_TRUE(b.site.WriteCatalogueFile(tv::kTvChannel, 1, "av://lavfi:color=c=blue:size=320x180:rate=25"));
-    b.Start();
-    b.P().PlayChannel(0);
-    ASSERT_TRUE(b.WaitFor([&] { return b.Player().GetUiMode() == "none"; })) << "the stream never settled";
-    const gfx::Rect video = b.Canvas().WindowRect();
-    const gfx::Rect band = gfx::Rect::FromSize(video.left + 100, video.bottom - 60, 800, 40);
-    auto barShown = [&] {
-        const gfx::Bitmap shot = b.screen.CaptureScreen();
-        for (int y = band.top; y < band.bottom; y += 2)
-            for (int x = band.left; x < band.right; x += 4)
-                if (const gfx::Colour c = shot.GetPixel(x, y); gfx::BlueOf(c) < 200 || gfx::RedOf(c) > 40)
-                    return true;
-        return false;
-    };
-    ASSERT_TRUE(b.WaitFor([&] { return !barShown(); }));
-
-    b.Key(ui::Key::F2);
-    ASSERT_EQ(b.Player().GetUiMode(), "full");
-    // The pointer keeps moving, as a hand's does.
-    int step = 0;
-    EXPECT_TRUE(b.WaitFor(
-        [&] {
-            b.screen.MouseMove({video.left + 500 + (++step % 20), video.bottom - 30});
-            return barShown();
-        }));
-
-    b.Key(ui::Key::F2);
-    EXPECT_EQ(b.Player().GetUiMode(), "none");
-    b.screen.MouseMove({video.left + 520, video.bottom - 30});
-    EXPECT_TRUE(b.WaitFor([&] { return !barShown(); }));
-}
-
-// Out of sight, on the stereo side or with the stack minimised, the player is
-// told that nobody can see its picture: it takes the frames without drawing
-// them, so the engine drops none while the stream goes on, and back in sight
-// the picture is drawn again from the newest frame.
-TEST(TvPanel, OutOfSightThePlayerTakesItsFramesUndrawnAndTheyComeBackCurrent)
-{
-    TvBench b;
-    std::ofstream(b.folder.Path(app::kTvPresetsFile)) << "0\n1\n2\n";
-    b.Start();
-    b.Key(ui::Key::Digit1, true);
-    ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
-    const gfx::Rect area = b.Canvas().WindowRect();
-    auto videoArea = [&] {
-        const gfx::Bitmap shot = b.screen.CaptureScreen();
-        gfx::Bitmap part(200, 150);
-        gfx::Painter(part).BitBlt(0, 0, 200, 150, shot, area.left + 300, area.top + 200);
-        return part;
-    };
-    const gfx::Bitmap black(200, 150, gfx::Rgb(0, 0, 0));
-    ASSERT_TRUE(b.WaitFor([&] { return videoArea() != black; }));
-    EXPECT_TRUE(b.Player().PictureShown());
-
-    struct Case {
-        const char* what;
-        std::function<void()> hide;
-        std::function<void()> show;
-    };
-    const Case cases[] = {
-        {"the stereo side", [&] { b.Key(ui::Key::F4); }, [&] { b.Key(ui::Key::F4); }},
-        {"minimised", [&] { b.Key(ui::Key::M, true); }, [&] { b.Key(ui::Key::M, true); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const gfx::Bitmap before = videoArea();
-        c.hide();
-        ASSERT_TRUE(b.WaitFor([&] { return !b.Player().PictureShown() && b.Reg().scrollStatus == -1; }));
-        EXPECT_FALSE(b.Screen().PictureInSight());
-        // A stretch of the stream goes by unseen, and the engine drops
-        // (almost) none of its frames, as it would if they were never taken.
-        const std::int64_t packets = b.Player().ReceivedPackets();
-        const std::int64_t dropped = b.Player().DroppedFrames();
-        ASSERT_TRUE(b.WaitFor([&] { return b.Player().ReceivedPackets() >= packets + 50; }));
-        EXPECT_EQ(b.Player().State(), PlayState::Playing);
-        EXPECT_LT(4 * (b.Player().DroppedFrames() - dropped), b.Player().ReceivedPackets() - packets);
-
-        c.show();
-        ASSERT_TRUE(b.WaitFor([&] { return b.Player().PictureShown() && b.Reg().scrollStatus == -1; }));
-        EXPECT_TRUE(b.Screen().PictureInSight());
-        ASSERT_TRUE(b.WaitFor([&] {
-            const gfx::Bitmap now = videoArea();
-            return now != black && now != before;
-        }));
     }
 }

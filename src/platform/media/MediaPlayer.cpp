@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/base/Ascii.h"
 #include "platform/media/StreamUrlPolicy.h"
@@ -15,12 +16,6 @@
 namespace media {
 namespace {
 
-// The engine's received media time is turned into packets at this rate: about
-// one packet per video frame, the size of the packets the tick was made for.
-constexpr double kPacketsPerSecond = 25.0;
-// The first reading of a stream counts from its start, but a live stream with
-// an unknown start could claim hours; its first credit is capped.
-constexpr double kMaxFirstCredit = 60.0;
 // Events handled in one go before the rest is left to a fresh task, so a flood
 // from the engine never holds the UI thread.
 constexpr int kEventsPerDrain = 256;
@@ -41,26 +36,82 @@ bool FlagOf(const mpv_event_property& p)
     return p.format == MPV_FORMAT_FLAG && p.data && *static_cast<int*>(p.data) != 0;
 }
 
-bool DoubleOf(const mpv_event_property& p, double& value)
+std::optional<double> DoubleOf(const mpv_event_property& p)
 {
-    if (p.format != MPV_FORMAT_DOUBLE || !p.data) return false;
-    value = *static_cast<double*>(p.data);
-    return std::isfinite(value);
+    if (p.format != MPV_FORMAT_DOUBLE || !p.data) return std::nullopt;
+    const double value = *static_cast<double*>(p.data);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 // The playlist entry id the engine gives in its answer to "loadfile".
-bool EntryIdOf(const mpv_node& result, std::int64_t& id)
+std::optional<std::int64_t> EntryIdOf(const mpv_node& result)
 {
-    if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return false;
+    if (result.format != MPV_FORMAT_NODE_MAP || !result.u.list) return std::nullopt;
     const mpv_node_list& map = *result.u.list;
     for (int i = 0; i < map.num; ++i) {
         if (map.keys && map.keys[i] && std::strcmp(map.keys[i], "playlist_entry_id") == 0 &&
-            map.values[i].format == MPV_FORMAT_INT64) {
-            id = map.values[i].u.int64;
-            return true;
+            map.values[i].format == MPV_FORMAT_INT64)
+            return map.values[i].u.int64;
+    }
+    return std::nullopt;
+}
+
+EndReason ReasonOf(int reason)
+{
+    switch (reason) {
+    case MPV_END_FILE_REASON_EOF: return EndReason::Eof;
+    case MPV_END_FILE_REASON_QUIT: return EndReason::Quit;
+    case MPV_END_FILE_REASON_ERROR: return EndReason::Error;
+    case MPV_END_FILE_REASON_REDIRECT: return EndReason::Redirect;
+    default: return EndReason::Stop;
+    }
+}
+
+// The logic's plain form of an engine event; nothing for events it has no use for.
+std::optional<EngineEvent> PlainEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY: {
+        engine::LoadAnswered answer{.request = event.reply_userdata, .ok = event.error >= 0, .entry = {}};
+        if (const auto* reply = static_cast<const mpv_event_command*>(event.data); reply && answer.ok)
+            answer.entry = EntryIdOf(reply->result);
+        return answer;
+    }
+    case MPV_EVENT_START_FILE: {
+        const auto* start = static_cast<const mpv_event_start_file*>(event.data);
+        return engine::FileStarted{start ? start->playlist_entry_id : -1};
+    }
+    case MPV_EVENT_FILE_LOADED: return engine::FileLoaded{};
+    case MPV_EVENT_PLAYBACK_RESTART: return engine::PlaybackRestarted{};
+    case MPV_EVENT_SEEK: return engine::Seeked{};
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (!end) return std::nullopt;
+        return engine::FileEnded{.entry = end->playlist_entry_id,
+                                 .reason = ReasonOf(end->reason),
+                                 .insertId = end->playlist_insert_id,
+                                 .insertCount = end->playlist_insert_num_entries};
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* p = static_cast<const mpv_event_property*>(event.data);
+        if (!p) return std::nullopt;
+        switch (event.reply_userdata) {
+        case kPausedForCache: return engine::PausedForCache{FlagOf(*p)};
+        case kPause: return engine::Paused{FlagOf(*p)};
+        case kStartTime: return engine::StartTime{DoubleOf(*p)};
+        case kCacheTime: return engine::CacheTime{DoubleOf(*p)};
+        case kDroppedFrames: {
+            std::int64_t count = 0;
+            if (p->format == MPV_FORMAT_INT64 && p->data) count = *static_cast<std::int64_t*>(p->data);
+            return engine::FramesDropped{count};
+        }
+        default: return std::nullopt;
         }
     }
-    return false;
+    case MPV_EVENT_SHUTDOWN: return engine::Shutdown{};
+    default: return std::nullopt;
+    }
 }
 
 // "bgr0" is our pixel layout with an undefined fourth byte, made opaque here.
@@ -272,68 +323,36 @@ void MediaPlayer::SetNumber(const char* name, double value)
 
 void MediaPlayer::Close()
 {
-    const bool hadMedia = m_awaitingLoad || !m_entries.empty();
-    const bool wasBuffering = m_buffering;
-    ++m_generation;
-    ForgetMedia();
     Command({"stop"});
-    if (!hadMedia) return;
-    if (wasBuffering) SetBuffering(false);
-    m_state = PlayState::Undefined;
-    EnterState(PlayState::Stopped);
+    Emit(m_logic.Close());
 }
 
 bool MediaPlayer::SetUrl(const std::string& url)
 {
-    ++m_generation;
-    ForgetMedia();
-    m_buffering = false;
-    m_state = PlayState::Undefined;
-    if (!StreamUrlPolicy::Accepts(url) || url.find('\0') != std::string::npos) {
+    const bool accepted = StreamUrlPolicy::Accepts(url) && url.find('\0') == std::string::npos;
+    Emit(m_logic.Open(accepted));
+    if (!accepted) {
         Command({"stop"});
-        EnterState(PlayState::Ready);
         return false;
     }
-    // The engine keeps a pause across files; a new address always plays.
-    m_paused = false;
     SetFlag("pause", false);
     std::vector<const char*> argv = {"loadfile", url.c_str(), "replace", nullptr};
-    if (mpv_command_async(m_handle, m_generation, argv.data()) < 0) {
-        EnterState(PlayState::Ready);
+    if (mpv_command_async(m_handle, m_logic.Generation(), argv.data()) < 0) {
+        Emit(m_logic.Handle(engine::LoadAnswered{.request = m_logic.Generation(), .ok = false, .entry = {}}));
         return false;
     }
-    m_awaitingLoad = true;
     return true;
 }
 
-bool MediaPlayer::SetUiMode(std::string_view mode)
-{
-    const std::string lower = base::AsciiLowered(mode);
-    if (lower != "full" && lower != "none") return false;
-    m_uiMode = lower;
-    // The transport bar is the engine's on-screen controller, loaded and
-    // unloaded with this switch.
-    SetFlag("osc", lower == "full");
-    return true;
-}
+// The transport bar is the engine's on-screen controller, loaded and
+// unloaded with the ui mode.
+void MediaPlayer::ApplyUiMode() { SetFlag("osc", GetUiMode() == "full"); }
 
-void MediaPlayer::SetStretchToFit(bool on)
-{
-    m_stretch = on;
-    SetFlag("keepaspect", !on);
-}
+void MediaPlayer::ApplyStretchToFit() { SetFlag("keepaspect", !StretchToFit()); }
 
-void MediaPlayer::SetVolume(int volume)
-{
-    m_volume = std::clamp(volume, 0, 100);
-    SetNumber("volume", m_volume);
-}
+void MediaPlayer::ApplyVolume() { SetNumber("volume", Volume()); }
 
-void MediaPlayer::SetMute(bool mute)
-{
-    m_mute = mute;
-    SetFlag("mute", mute);
-}
+void MediaPlayer::ApplyMute() { SetFlag("mute", Muted()); }
 
 void MediaPlayer::MouseMove(int x, int y)
 {
@@ -371,244 +390,42 @@ void MediaPlayer::DrainEvents()
     }
 }
 
-bool MediaPlayer::OwnsEntry(std::int64_t entry) const
-{
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const EntryRange& r) { return entry >= r.first && entry <= r.last; });
-}
-
-void MediaPlayer::ForgetMedia()
-{
-    m_awaitingLoad = false;
-    m_entries.clear();
-    m_playingEntry = -1;
-    m_loaded = false;
-    m_started = false;
-    m_pausedForCache = false;
-    m_haveCacheTime = false;
-    m_creditFirstReading = false;
-}
-
 void MediaPlayer::HandleEvent(const mpv_event& event)
 {
-    switch (event.event_id) {
-    case MPV_EVENT_COMMAND_REPLY: {
-        if (!m_awaitingLoad || event.reply_userdata != m_generation) break;
-        m_awaitingLoad = false;
-        if (event.error < 0) {
-            SetBuffering(false);
-            EnterState(PlayState::Ready);
-            break;
-        }
-        std::int64_t id = 0;
-        const auto* reply = static_cast<const mpv_event_command*>(event.data);
-        if (reply && EntryIdOf(reply->result, id))
-            m_entries.push_back({id, id});
-        else
-            m_entries.push_back({0, INT64_MAX}); // an engine that does not say: any entry is ours
-        break;
-    }
-    case MPV_EVENT_START_FILE: {
-        const auto* start = static_cast<const mpv_event_start_file*>(event.data);
-        if (!start || !OwnsEntry(start->playlist_entry_id)) {
-            m_playingEntry = -1;
-            break;
-        }
-        m_playingEntry = start->playlist_entry_id;
-        m_loaded = false;
-        m_started = false;
-        m_haveCacheTime = false;
-        m_haveStartTime = false;
-        m_creditFirstReading = true;
-        EnterState(PlayState::Transitioning);
-        break;
-    }
-    case MPV_EVENT_FILE_LOADED:
-        if (m_playingEntry < 0) break;
-        m_loaded = true;
-        SetBuffering(true);
-        EnterState(PlayState::Buffering);
-        break;
-    case MPV_EVENT_PLAYBACK_RESTART:
-        if (m_playingEntry < 0 || !m_loaded) break;
-        m_started = true;
-        if (!m_pausedForCache) {
-            SetBuffering(false);
-            EnterState(m_paused ? PlayState::Paused : PlayState::Playing);
-        }
-        break;
-    case MPV_EVENT_SEEK:
-        // A jump is not data arriving: the next reading starts a new base.
-        m_haveCacheTime = false;
-        m_creditFirstReading = false;
-        break;
-    case MPV_EVENT_END_FILE: {
-        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end)
-            HandleEntryEnd(end->playlist_entry_id, end->reason, end->playlist_insert_id,
-                           end->playlist_insert_num_entries);
-        break;
-    }
-    case MPV_EVENT_PROPERTY_CHANGE: {
-        const auto* p = static_cast<const mpv_event_property*>(event.data);
-        if (!p) break;
-        switch (event.reply_userdata) {
-        case kPausedForCache:
-            m_pausedForCache = FlagOf(*p);
-            if (m_playingEntry >= 0 && m_started) {
-                SetBuffering(m_pausedForCache);
-                EnterState(m_pausedForCache ? PlayState::Buffering
-                                            : (m_paused ? PlayState::Paused : PlayState::Playing));
-            }
-            break;
-        case kPause:
-            m_paused = FlagOf(*p);
-            if (m_playingEntry >= 0 && m_started && !m_buffering)
-                EnterState(m_paused ? PlayState::Paused : PlayState::Playing);
-            break;
-        case kStartTime:
-            m_haveStartTime = DoubleOf(*p, m_startTime);
-            break;
-        case kCacheTime: {
-            double seconds = 0.0;
-            const bool valid = DoubleOf(*p, seconds);
-            OnCacheTime(valid, seconds);
-            break;
-        }
-        case kVideoConfigured:
-            m_videoShown = FlagOf(*p);
-            break;
-        case kDroppedFrames: {
-            // The engine counts per video and has no count between them;
-            // ours goes on across them.
-            std::int64_t count = 0;
-            if (p->format == MPV_FORMAT_INT64 && p->data) count = *static_cast<std::int64_t*>(p->data);
-            if (count > m_engineDropped) m_droppedFrames += count - m_engineDropped;
-            m_engineDropped = count;
-            break;
-        }
-        default:
-            break;
-        }
-        break;
-    }
-    case MPV_EVENT_SHUTDOWN:
-        // The engine quit under us; it will play nothing more.
-        if (!m_entries.empty() || m_awaitingLoad) {
-            ForgetMedia();
-            SetBuffering(false);
-            EnterState(PlayState::Stopped);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void MediaPlayer::HandleEntryEnd(std::int64_t entry, int reason, std::int64_t insertId, int insertCount)
-{
-    if (!OwnsEntry(entry)) return;
-    // Take the entry out of its range, splitting the range around it.
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        EntryRange& r = m_entries[i];
-        if (entry < r.first || entry > r.last) continue;
-        const EntryRange after{entry + 1, r.last};
-        r.last = entry - 1;
-        if (r.first > r.last) m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-        if (after.first <= after.last) m_entries.push_back(after);
-        break;
-    }
-    if (entry == m_playingEntry) {
-        m_playingEntry = -1;
-        m_loaded = false;
-        m_started = false;
-        m_haveCacheTime = false;
-    }
-    // A playlist opened as the stream: its entries are the media now.
-    if (reason == MPV_END_FILE_REASON_REDIRECT && insertCount > 0 && insertId >= 0 &&
-        insertId <= INT64_MAX - insertCount) {
-        m_entries.push_back({insertId, insertId + insertCount - 1});
+    // The picture's size is the drawing's business, not the logic's.
+    if (event.event_id == MPV_EVENT_PROPERTY_CHANGE && event.reply_userdata == kVideoConfigured) {
+        if (const auto* p = static_cast<const mpv_event_property*>(event.data)) m_videoShown = FlagOf(*p);
         return;
     }
-    const bool last = m_entries.empty();
-    if (reason == MPV_END_FILE_REASON_EOF) {
-        if (last) SetBuffering(false);
-        EnterState(PlayState::MediaEnded);
-        if (last) EnterState(PlayState::Stopped);
-    } else if (last) {
-        SetBuffering(false);
-        EnterState(reason == MPV_END_FILE_REASON_ERROR || reason == MPV_END_FILE_REASON_REDIRECT
-                       ? PlayState::Ready
-                       : PlayState::Stopped);
-    }
-}
-
-void MediaPlayer::OnCacheTime(bool valid, double seconds)
-{
-    if (!valid || m_playingEntry < 0 || !m_loaded) {
-        m_haveCacheTime = false;
-        return;
-    }
-    double credit = 0.0;
-    if (m_haveCacheTime) {
-        // Timestamps that jump back (a live stream restarting its clock) only
-        // move the base.
-        if (seconds > m_lastCacheTime) credit = seconds - m_lastCacheTime;
-    } else if (m_creditFirstReading) {
-        // What arrived before the first reading counts from the stream's start.
-        const double start = m_haveStartTime ? m_startTime : 0.0;
-        credit = std::clamp(seconds - start, 0.0, kMaxFirstCredit);
-        m_creditFirstReading = false;
-    }
-    m_lastCacheTime = seconds;
-    m_haveCacheTime = true;
-    m_receivedSeconds += credit;
-    m_packets = static_cast<std::int64_t>(m_receivedSeconds * kPacketsPerSecond);
-}
-
-void MediaPlayer::EnterState(PlayState state)
-{
-    if (state == m_state) return;
-    m_state = state;
-    Emit([state](MediaPlayer& p) {
-        if (p.m_onPlayState) p.m_onPlayState(state);
-    });
-}
-
-void MediaPlayer::SetBuffering(bool on)
-{
-    if (on == m_buffering) return;
-    m_buffering = on;
-    Emit([on](MediaPlayer& p) {
-        if (p.m_onBuffering) p.m_onBuffering(on);
-    });
+    if (const std::optional<EngineEvent> plain = PlainEvent(event)) Emit(m_logic.Handle(*plain));
 }
 
 // Events go out as tasks of their own: a handler may then close, replace or
 // even destroy the player without pulling the ground from under the event
 // loop above. An event of media that has since been closed or replaced is
 // dropped, as it would have been seen before the caller moved on.
-void MediaPlayer::Emit(std::function<void(MediaPlayer&)> event)
+void MediaPlayer::Emit(const PlayerNotices& notices)
 {
-    m_shared->poster([s = m_shared, generation = m_generation, event = std::move(event)] {
-        if (!s->alive || s->owner->m_generation != generation) return;
-        event(*s->owner);
-    });
+    for (const PlayerNotice& notice : notices) {
+        m_shared->poster([s = m_shared, generation = m_logic.Generation(), notice] {
+            if (s->alive && s->owner->m_logic.Generation() == generation) s->owner->Tell(notice);
+        });
+    }
 }
 
 // ---- pictures -----------------------------------------------------------------
 
 void MediaPlayer::EmitFrame()
 {
-    if (m_onFrame) {
+    if (HasFrameHandler()) {
         // The handler may do anything, even destroy the player.
         const std::shared_ptr<Shared> shared = m_shared;
-        m_onFrame();
+        TellFrame();
         if (!shared->alive) return;
     }
     // Nobody draws, or nobody could see it: the engine waits a while for
     // every frame that is not taken, so take it and let the engine move on.
-    if (!m_onFrame || !m_pictureShown) SkipFrame();
+    if (!HasFrameHandler() || !PictureShown()) SkipFrame();
 }
 
 void MediaPlayer::SkipFrame()
