@@ -93,7 +93,7 @@ bool IsPls(std::string_view text)
     if (start == std::string_view::npos) return false;
     const auto end = text.find_first_of("\r\n", start);
     const std::string_view first = Trim(text.substr(start, end == std::string_view::npos ? end : end - start));
-    return first.size() == 10 && Lower(first) == "[playlist]";
+    return first.size() == 10 && base::AsciiLowered(first) == "[playlist]";
 }
 
 // "File12" -> 12: the number after `key` in `name`, or 0 when `name` is not
@@ -101,7 +101,7 @@ bool IsPls(std::string_view text)
 // is garbage, not a station).
 int PlsIndex(std::string_view name, std::string_view key)
 {
-    if (name.size() <= key.size() || Lower(name.substr(0, key.size())) != key) return 0;
+    if (name.size() <= key.size() || base::AsciiLowered(name.substr(0, key.size())) != key) return 0;
     const std::string_view digits = name.substr(key.size());
     if (digits.size() > 7 || digits.front() == '0') return 0;
     int n = 0;
