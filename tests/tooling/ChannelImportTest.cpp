@@ -440,7 +440,8 @@ TEST(ChannelImport, RadioStationsGoIntoTheStationListByCountry)
 
 TEST(ChannelImport, RadioSiteAndPackLeaveTheTvAlone)
 {
-    support::CurrentTempFolder folder;
+    support::TempFolder folder;
+    const std::string pack = folder.Path("kwb.int");
     const tv::SiteFolder site(folder.Path() + "/site");
     for (int n = 1; n <= 5; ++n) {
         ASSERT_TRUE(site.WriteCatalogueFile(tv::kRadioStation, n, "http://old/" + std::to_string(n)));
@@ -448,7 +449,7 @@ TEST(ChannelImport, RadioSiteAndPackLeaveTheTvAlone)
     }
     const std::string tvList = "1\r\nNews\r\n\r\n0\r\nGlobe\r\n";
     const std::string oldStations = "1\r\nA\r\n\r\n0\r\nOld\r\n";
-    ASSERT_TRUE(skin::WritePack("kwb.int", {{"channels.tv", {tvList.begin(), tvList.end()}},
+    ASSERT_TRUE(skin::WritePack(pack, {{"channels.tv", {tvList.begin(), tvList.end()}},
                                             {"channels.rd", {oldStations.begin(), oldStations.end()}}}));
 
     const tv::ChannelImport import = tv::ChannelImport::FromPlaylist(
@@ -456,7 +457,7 @@ TEST(ChannelImport, RadioSiteAndPackLeaveTheTvAlone)
         tv::kRadioStation);
     ASSERT_TRUE(import.WriteSite(site));
     bool drew = false;
-    ASSERT_TRUE(import.UpdatePack("kwb.int", [&](std::string_view) {
+    ASSERT_TRUE(import.UpdatePack(pack, [&](std::string_view) {
         drew = true;
         return std::vector<std::uint8_t>{'B', 'M'};
     }));
@@ -473,7 +474,7 @@ TEST(ChannelImport, RadioSiteAndPackLeaveTheTvAlone)
     tv::Catalogue catalogue(site.BaseUrl());
     EXPECT_EQ(catalogue.DownloadCatalogueText(tv::kRadioStation, 2), "http://r.example/b");
 
-    const auto index = skin::ReadPackIndex("kwb.int");
+    const auto index = skin::ReadPackIndex(pack);
     ASSERT_TRUE(index);
     EXPECT_EQ(index->entries.size(), 2u);
     EXPECT_EQ(skin::ReadPackText("channels.rd", *index), "2\r\nOther\r\n\r\n0\r\nA\r\nOther\r\n\r\n0\r\nB\r\n");
