@@ -12,6 +12,7 @@
 #include "audio/StereoNation.h"
 #include "controls/Message.h"
 #include "platform/shell/Config.h"
+#include "platform/shell/OpenUrl.h"
 #include "platform/ui/Desktop.h"
 #include "radio/Station.h"
 #include "resources/CanvasLayout.h"
@@ -209,7 +210,8 @@ cd::CCDPlayer::Setup CCanvas::CdPlayerSetup() const
 {
     return {.device = m_config.Get("cd_device", "/dev/cdrom"),
             .cdPlayerPage = tv::SitePageUrl(tv::ConfiguredSiteBase(m_config), "cdplayer/"),
-            .storeSearch = m_config.Get("store_search_url")};
+            .storeSearch = m_config.Get("store_search_url"),
+            .browser = m_config.Get(shell::kBrowserKey)};
 }
 
 // The radio window, the stereo page's bottom strip. The equalizer above it

@@ -181,9 +181,9 @@ bool CMediaCentreApp::CreateMainWindow()
                                                      .volume = m_volume,
                                                      .equalizerScheme = m_equalizerScheme,
                                                      .heartbeat = m_heartbeat,
+                                                     .players = m_players,
                                                      .settings = m_settings,
-                                                     .random = m_random,
-                                                     .players = m_players});
+                                                     .random = m_random});
     const gfx::Size video = resources::canvas::kVideoAreaSize;
     if (!m_canvas->Create(m_desktop, {.rect = {0, 0, video.cx, video.cy}, .text = "Vantoro", .taskbar = true}))
         return false;

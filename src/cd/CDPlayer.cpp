@@ -78,7 +78,7 @@ void CCDPlayer::OnCreate()
         {layout::kEject, [this] { m_control->ToggleDoor(); }},
         {layout::kExit, [] {}},
         {layout::kVersion, [this] {
-             if (!m_setup.cdPlayerPage.empty()) shell::OpenUrl(m_setup.cdPlayerPage);
+             if (!m_setup.cdPlayerPage.empty()) shell::OpenUrl(m_setup.cdPlayerPage, m_setup.browser);
          }},
         {layout::kAlbumTracks, [] {}},
         {layout::kMinimise, [] {}},
@@ -224,7 +224,7 @@ void CCDPlayer::ShowAlbum(gfx::Bitmap cover, std::string artist)
 void CCDPlayer::OpenStoreSearch()
 {
     if (m_setup.storeSearch.empty()) return;
-    shell::OpenUrl(m_setup.storeSearch + "node=0&keywords=" + PercentEncode(m_artist) + "&x=13&y=8");
+    shell::OpenUrl(m_setup.storeSearch + "node=0&keywords=" + PercentEncode(m_artist) + "&x=13&y=8", m_setup.browser);
 }
 
 void CCDPlayer::SetTooltip(int id, std::string_view text)

@@ -29,6 +29,8 @@ public:
         // is added to; empty: the button opens nothing.
         std::string cdPlayerPage{};
         std::string storeSearch{};
+        // The program that opens those pages; empty: the desktop's own.
+        std::string browser{};
         // "cdvolume.dat" in the settings folder.
         std::string volumeFile{"cdvolume.dat"};
         // Engine audio output; empty for the usual one.

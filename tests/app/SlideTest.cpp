@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StackBench.h"
+#include "radio/Station.h"
 
 using namespace apptest;
 
@@ -69,8 +70,11 @@ TEST(Slide, MovesEightPixelsATickAndTheStereoPagesComeIntoSight)
     Follow(b);
 
     ui::Desktop& d = b.program.Desktop();
-    // Below the CD player, the page itself.
-    EXPECT_EQ(d.WindowFromPoint({128 + 512, 159 + 450}), b.Reg().stereoNation);
+    // Below the CD player, the radio window on the page.
+    ui::Window* under = d.WindowFromPoint({128 + 512, 159 + 450});
+    while (under && under != b.Reg().station) under = under->Parent();
+    ASSERT_NE(b.Reg().station, nullptr);
+    EXPECT_EQ(under, b.Reg().station);
     EXPECT_EQ(d.WindowFromPoint({128 + 300, 727 + 130}), &b.StereoPanel());
     EXPECT_EQ(b.ScreenPixel({128 + 300, 727 + 130}), kStereoPanelColour);
 }

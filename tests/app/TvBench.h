@@ -105,6 +105,7 @@ struct TvBench : StackBench {
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
         for (auto waited = std::chrono::milliseconds(0); waited < limit; waited += std::chrono::milliseconds(10)) {
+            AwaitLookup();
             // The windows' timers run on the hand-driven clock.
             clock.Advance(10);
             program.Desktop().Pump();
@@ -156,7 +157,22 @@ struct TvBench : StackBench {
 
     // The catalogue's answer to the channel last asked for has come (and
     // been acted on), or there was none to wait for.
-    void Answered() { EXPECT_TRUE(WaitFor([&] { return !P().Lookup().Pending(); })) << "no answer came"; }
+    void Answered() { EXPECT_TRUE(AwaitLookup()) << "no answer came"; }
+
+    // The catalogue answers on a thread of its own, in real time; the
+    // hand-driven clock stands still meanwhile, so what the windows time
+    // starts only once the answer is in. False when none came in 20 s.
+    bool AwaitLookup()
+    {
+        if (!Reg().controlPanel) return true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (P().Lookup().Pending()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            program.Desktop().Pump();
+        }
+        return true;
+    }
 
     gfx::Rect PanelRect() { return P().WindowRect(); }
     gfx::Point PanelPoint(int x, int y) { return {PanelRect().left + x, PanelRect().top + y}; }

@@ -107,6 +107,7 @@ TEST(TvPanel, AChannelStopsConnectingWhenItsStreamPlaysOrFailsAndNotBefore)
         b.players.Script(Stream(0), c.script);
         b.Start();
         b.P().PlayChannel(0);
+        b.Answered();
         EXPECT_TRUE(b.Connecting());
         b.WaitFor([] { return false; }, std::chrono::milliseconds(1000));
         EXPECT_TRUE(b.Connecting()) << "nothing has settled yet";

@@ -160,12 +160,12 @@ TEST(ImportM3u, MistakesLeaveThePackAlone)
 
 TEST(ImportM3u, RadioPlaylistBecomesStationListAndSite)
 {
-    support::CurrentTempFolder folder;
-    WriteStartPack();
-    const auto before = skin::ReadPackIndex("kwb.int");
+    support::TempFolder folder;
+    WriteStartPack(folder);
+    const auto before = skin::ReadPackIndex(folder.Path("kwb.int"));
     ASSERT_TRUE(before);
     const std::string tvList = skin::ReadPackText("channels.tv", *before);
-    WriteFile("stations.pls", "[playlist]\r\n"
+    WriteFile(folder.Path("stations.pls"), "[playlist]\r\n"
                               "File1=http://radio.example:8000/stream.mp3\r\n"
                               "Title1=Harbour FM\r\n"
                               "Length1=-1\r\n"
@@ -173,37 +173,37 @@ TEST(ImportM3u, RadioPlaylistBecomesStationListAndSite)
                               "Title2=Folk Night\r\n"
                               "NumberOfEntries=2\r\n"
                               "Version=2\r\n");
-    WriteFile("stations.m3u", "#EXTM3U\n#EXTINF:-1 tvg-country=\"Japan\",Kumo\nhttp://radio.example/kumo.aac\n");
+    WriteFile(folder.Path("stations.m3u"), "#EXTM3U\n#EXTINF:-1 tvg-country=\"Japan\",Kumo\nhttp://radio.example/kumo.aac\n");
 
-    Outcome o = RunPackTool({"import-m3u", "stations.pls", "--radio", "--pack", "kwb.int", "--site", "radio site"});
+    Outcome o = RunPackTool(folder, {"import-m3u", "stations.pls", "--radio", "--pack", "kwb.int", "--site", "radio site"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     EXPECT_NE(o.out.find("2 stations in 1 countries: \"channels.rd\" in kwb.int"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("site_base = file://" + folder.Path() + "/radio%20site/\n"), std::string::npos) << o.out;
-    auto index = skin::ReadPackIndex("kwb.int");
+    auto index = skin::ReadPackIndex(folder.Path("kwb.int"));
     ASSERT_TRUE(index);
     EXPECT_EQ(skin::ReadPackText("channels.rd", *index),
               "2\r\nOther\r\n\r\n0\r\nHarbour FM\r\nOther\r\n\r\n0\r\nFolk Night\r\n");
     EXPECT_EQ(skin::ReadPackText("channels.tv", *index), tvList);
     EXPECT_EQ(index->entries.size(), before->entries.size() + 1) << "no group pictures for the radio";
-    EXPECT_EQ(ReadFile("radio site/kwb5/package0/1.rd"), "http://radio.example:8000/stream.mp3\r\n");
-    EXPECT_EQ(ReadFile("radio site/kwb5/package0/2.rd"), "http://radio.example/folk.m3u\r\n");
+    EXPECT_EQ(ReadFile(folder.Path("radio site/kwb5/package0/1.rd")), "http://radio.example:8000/stream.mp3\r\n");
+    EXPECT_EQ(ReadFile(folder.Path("radio site/kwb5/package0/2.rd")), "http://radio.example/folk.m3u\r\n");
 
     // A shorter list into the same site: the station list is replaced, the
     // second station's file goes.
-    o = RunPackTool({"import-m3u", "--radio", "stations.m3u", "--pack", "kwb.int", "--site", "radio site"});
+    o = RunPackTool(folder, {"import-m3u", "--radio", "stations.m3u", "--pack", "kwb.int", "--site", "radio site"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("1 stations in 1 countries"), std::string::npos) << o.out;
-    index = skin::ReadPackIndex("kwb.int");
+    index = skin::ReadPackIndex(folder.Path("kwb.int"));
     ASSERT_TRUE(index);
     EXPECT_EQ(skin::ReadPackText("channels.rd", *index), "1\r\nJapan\r\n\r\n0\r\nKumo\r\n");
-    EXPECT_EQ(ReadFile("radio site/kwb5/package0/1.rd"), "http://radio.example/kumo.aac\r\n");
-    EXPECT_NE(::access("radio site/kwb5/package0/2.rd", F_OK), 0);
+    EXPECT_EQ(ReadFile(folder.Path("radio site/kwb5/package0/1.rd")), "http://radio.example/kumo.aac\r\n");
+    EXPECT_NE(::access(folder.Path("radio site/kwb5/package0/2.rd").c_str(), F_OK), 0);
 
-    WriteFile("empty.pls", "[playlist]\nTitle1=No file\n");
-    const std::string packBefore = ReadFile("kwb.int");
-    o = RunPackTool({"import-m3u", "empty.pls", "--radio", "--pack", "kwb.int", "--site", "radio site"});
+    WriteFile(folder.Path("empty.pls"), "[playlist]\nTitle1=No file\n");
+    const std::string packBefore = ReadFile(folder.Path("kwb.int"));
+    o = RunPackTool(folder, {"import-m3u", "empty.pls", "--radio", "--pack", "kwb.int", "--site", "radio site"});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("no stations in empty.pls"), std::string::npos) << o.err;
-    EXPECT_EQ(ReadFile("kwb.int"), packBefore);
+    EXPECT_EQ(ReadFile(folder.Path("kwb.int")), packBefore);
 }

@@ -32,7 +32,7 @@ TEST(PlayerOptions, AudioOutputAndEngineOptionsComeFromTheConfig)
         shell::Config config;
         config.Parse(c.file);
         if (c.environment) ::setenv("VANTORO_MPV_AO", c.environment, 1);
-        const media::MediaPlayer::Options options = tv::CPlaybackScreen::PlayerOptions(config);
+        const media::Player::Options options = tv::CPlaybackScreen::PlayerOptions(config);
         ::unsetenv("VANTORO_MPV_AO");
         EXPECT_EQ(options.audioOutput, c.audioOutput);
         EXPECT_EQ(options.engineOptions, c.engineOptions);

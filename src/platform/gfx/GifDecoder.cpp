@@ -48,10 +48,12 @@ Bitmap DrawFirstFrame(GifFileType& gif, int transparent)
     const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif.SColorMap;
     if (!colours || !colours->Colors || colours->ColorCount <= 0) return {};
 
-    Bitmap canvas;
-    if (!Allocate(canvas, gif.SWidth, gif.SHeight)) return {};
-    std::fill(canvas.Data(), canvas.Data() + static_cast<std::size_t>(canvas.Width()) * canvas.Height(), 0u);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
+    // The frame's rows come first and the screen-sized canvas only after
+    // them: a file that promises a large screen but breaks off in its pixel
+    // data ends here, before a picture of that size was made for nothing.
+    const auto width = static_cast<std::size_t>(frame.Width);
+    std::vector<GifPixelType> pixels;
+    std::vector<int> rowOf; // the frame row of each line, in the order they came
     // An interlaced frame sends every 8th row from row 0, every 8th from 4,
     // every 4th from 2, then every 2nd from 1.
     static constexpr int kFirst[] = {0, 4, 2, 1};
@@ -60,18 +62,28 @@ Bitmap DrawFirstFrame(GifFileType& gif, int transparent)
     for (int pass = 0; pass < passes; ++pass) {
         const int step = frame.Interlace ? kStep[pass] : 1;
         for (int y = frame.Interlace ? kFirst[pass] : 0; y < frame.Height; y += step) {
-            if (DGifGetLine(&gif, line.data(), frame.Width) == GIF_ERROR) return {};
-            const int top = frame.Top + y;
-            if (top >= canvas.Height()) continue;
-            std::uint32_t* row = canvas.Row(top);
-            const int visible = std::min(frame.Width, canvas.Width() - frame.Left);
-            for (int x = 0; x < visible; ++x) {
-                const int index = line[static_cast<std::size_t>(x)];
-                // An index past the colour table is broken data; it stays transparent.
-                if (index == transparent || index >= colours->ColorCount) continue;
-                const GifColorType& c = colours->Colors[index];
-                row[frame.Left + x] = 0xFF000000u | std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
-            }
+            const std::size_t at = pixels.size();
+            pixels.resize(at + width);
+            if (DGifGetLine(&gif, pixels.data() + at, frame.Width) == GIF_ERROR) return {};
+            rowOf.push_back(y);
+        }
+    }
+
+    Bitmap canvas;
+    if (!Allocate(canvas, gif.SWidth, gif.SHeight)) return {};
+    std::fill(canvas.Data(), canvas.Data() + static_cast<std::size_t>(canvas.Width()) * canvas.Height(), 0u);
+    const int visible = std::min(frame.Width, canvas.Width() - frame.Left);
+    for (std::size_t line = 0; line < rowOf.size(); ++line) {
+        const int top = frame.Top + rowOf[line];
+        if (top >= canvas.Height()) continue;
+        std::uint32_t* row = canvas.Row(top);
+        const GifPixelType* indices = pixels.data() + line * width;
+        for (int x = 0; x < visible; ++x) {
+            const int index = indices[x];
+            // An index past the colour table is broken data; it stays transparent.
+            if (index == transparent || index >= colours->ColorCount) continue;
+            const GifColorType& c = colours->Colors[index];
+            row[frame.Left + x] = 0xFF000000u | std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
         }
     }
     return canvas;

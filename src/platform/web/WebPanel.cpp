@@ -88,9 +88,9 @@ std::string WebPanel::FindHelper()
     return {};
 }
 
-WebPanel::Fallback WebPanel::DesktopBrowser()
+WebPanel::Fallback WebPanel::DesktopBrowser(std::string browser)
 {
-    return [](const std::string& address) { return shell::OpenUrl(address); };
+    return [browser = std::move(browser)](const std::string& address) { return shell::OpenUrl(address, browser); };
 }
 
 bool WebPanel::Running() const

@@ -26,7 +26,7 @@ public:
     static constexpr std::chrono::milliseconds kStartTimeout{10000};
 
     // `helper` is the helper program's path; empty means there is none.
-    explicit WebPanel(std::string helper = FindHelper(), Fallback fallback = DesktopBrowser(),
+    explicit WebPanel(std::string helper = FindHelper(), Fallback fallback = DesktopBrowser(std::string()),
                       std::chrono::milliseconds startTimeout = kStartTimeout);
     ~WebPanel();
     WebPanel(const WebPanel&) = delete;
@@ -44,8 +44,9 @@ public:
     // The helper beside the running program, else the installed one; empty
     // when neither is there.
     static std::string FindHelper();
-    // Opens pages in the desktop's browser.
-    static Fallback DesktopBrowser();
+    // Opens pages in `browser` (the configuration's choice; empty: the
+    // desktop's own).
+    static Fallback DesktopBrowser(std::string browser = {});
 
 private:
     bool Start();

@@ -68,7 +68,7 @@ TEST(TvPanelEngine, TheTransportBarComesUpUnderThePointerWhileTheControlsAreOn)
 TEST(TvPanelEngine, OutOfSightThePlayerTakesItsFramesUndrawnAndTheyComeBackCurrent)
 {
     TvBench b(kFourChannels, Players::Engine);
-    std::ofstream(app::kTvPresetsFile) << "0\n1\n2\n";
+    std::ofstream(b.folder.Path(app::kTvPresetsFile)) << "0\n1\n2\n";
     b.Start();
     b.Key(ui::Key::Digit1, true);
     ASSERT_TRUE(b.WaitFor([&] { return b.Player().State() == PlayState::Playing && !b.Connecting(); }));
