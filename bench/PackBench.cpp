@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "skin/BmpFile.h"
-#include "skin/HueTint.h"
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
+#include "pack/BmpFile.h"
+#include "pack/HueTint.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "skin/HueTint.h"
+#include "pack/HueTint.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "FuzzSupport.h"
-#include "tv/ChannelImport.h"
+#include "tooling/ChannelImport.h"
+#include "tooling/M3uPlaylist.h"
 #include "tv/ChannelTable.h"
-#include "tv/M3uPlaylist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
+#include "pack/BmpFile.h"
+#include "pack/InterfacePack.h"
 #include "platform/gfx/Picture.h"
-#include "skin/BmpFile.h"
-#include "skin/InterfacePack.h"
+#include "tooling/ChannelImport.h"
+#include "tooling/M3uPlaylist.h"
 #include "tv/Catalogue.h"
-#include "tv/ChannelImport.h"
 #include "tv/GroupList.h"
-#include "tv/M3uPlaylist.h"
 
 namespace {
 

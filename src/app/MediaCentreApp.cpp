@@ -4,7 +4,6 @@
 
 #include "app/Canvas.h"
 #include "app/ControlPanel.h"
-#include "app/Message.h"
 #include "app/ProgramCursors.h"
 #include "app/SettingsFiles.h"
 #include "audio/Equalizer.h"
@@ -12,6 +11,9 @@
 #include "audio/StereoControlPanel.h"
 #include "audio/StereoNation.h"
 #include "cd/CDPlayer.h"
+#include "controls/Message.h"
+#include "pack/BmpFile.h"
+#include "pack/InterfacePack.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/shell/Paths.h"
 #include "radio/Station.h"
@@ -20,8 +22,6 @@
 #include "resources/EqualizerLayout.h"
 #include "resources/Layouts.h"
 #include "resources/MessageBoxLayout.h"
-#include "skin/BmpFile.h"
-#include "skin/InterfacePack.h"
 #include "tv/MiniControlPanel.h"
 #include "tv/PlaybackScreen.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/OwnMenu.h"
+#include "controls/OwnMenu.h"
 #include "platform/ui/Desktop.h"
 #include "radio/Station.h"
 

@@ -1,12 +1,14 @@
 #include "cd/CDPlayer.h"
 
+#include <cstdio>
+
+#include "pack/InterfacePack.h"
 #include "platform/base/PercentEncode.h"
 #include "platform/gfx/Painter.h"
 #include "platform/shell/OpenUrl.h"
 #include "platform/ui/Button.h"
 #include "resources/CdPlayerLayout.h"
 #include "skin/ChannelMenuKind.h"
-#include "skin/InterfacePack.h"
 #include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 

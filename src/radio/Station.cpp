@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pack/InterfacePack.h"
 #include "platform/base/PercentEncode.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/shell/Config.h"
@@ -12,7 +13,6 @@
 #include "radio/StationTree.h"
 #include "resources/RadioLayout.h"
 #include "resources/SkinColours.h"
-#include "skin/InterfacePack.h"
 #include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 #include "skin/SkinCursor.h"

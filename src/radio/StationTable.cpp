@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "pack/InterfacePack.h"
 #include "platform/shell/Files.h"
-#include "skin/InterfacePack.h"
 #include "tv/ChannelTable.h"
 
 namespace radio {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "pack/HueTint.h"
+#include "pack/InterfacePack.h"
 #include "platform/base/Ascii.h"
 #include "platform/gfx/Painter.h"
 #include "resources/ClockDisplayLayout.h"
 #include "resources/SkinColours.h"
-#include "skin/HueTint.h"
-#include "skin/InterfacePack.h"
 #include "skin/Registry.h"
 
 namespace skin {

@@ -2,11 +2,11 @@
 #include <functional>
 #include <utility>
 
+#include "pack/InterfacePack.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/WindowRef.h"
 #include "skin/ChannelMenuKind.h"
-#include "skin/InterfacePack.h"
 
 // The windows the registry points at live in higher layers; only their names
 // are known here, so this header never pulls a window of app, tv or audio

@@ -1,7 +1,7 @@
 #include "skin/SkinnedPanel.h"
 
+#include "pack/InterfacePack.h"
 #include "resources/SkinColours.h"
-#include "skin/InterfacePack.h"
 #include "skin/Registry.h"
 #include "skin/SkinCursor.h"
 

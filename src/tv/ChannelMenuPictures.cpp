@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "pack/InterfacePack.h"
 #include "platform/gfx/Picture.h"
 #include "platform/ui/Desktop.h"
 #include "resources/GroupPicture.h"
-#include "skin/InterfacePack.h"
 #include "skin/Registry.h"
 #include "tv/Catalogue.h"
 

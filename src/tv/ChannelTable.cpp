@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "pack/InterfacePack.h"
 #include "platform/shell/Files.h"
-#include "skin/InterfacePack.h"
 
 namespace tv {
 

@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "StackBench.h"
-#include "app/MenuWindow.h"
-#include "app/OwnMenu.h"
 #include "cd/CDPlayer.h"
 #include "cd/DiscId.h"
 #include "cd/DiscLookup.h"
 #include "cd/StubCddbServer.h"
+#include "controls/MenuWindow.h"
+#include "controls/OwnMenu.h"
 #include "platform/gfx/Picture.h"
 #include "platform/shell/Files.h"
 #include "resources/CdPlayerLayout.h"

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "StackBench.h"
-#include "app/OwnMenu.h"
 #include "app/StationMenu.h"
 #include "audio/Equalizer.h"
+#include "controls/OwnMenu.h"
 #include "radio/RadioFiles.h"
 #include "radio/Spectrum.h"
 #include "radio/Station.h"

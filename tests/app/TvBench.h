@@ -13,16 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/Message.h"
 #include "app/StackBench.h"
 #include "app/SettingsFiles.h"
+#include "controls/Message.h"
 #include "platform/gfx/Painter.h"
 #include "platform/shell/Files.h"
 #include "resources/MiniControlPanelLayout.h"
 #include "resources/SkinColours.h"
+#include "tooling/SiteFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
-#include "tv/SiteFolder.h"
 
 namespace apptest {
 

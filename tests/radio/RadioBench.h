@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "pack/BmpFile.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/shell/Config.h"
 #include "platform/ui/Desktop.h"
@@ -18,10 +21,7 @@
 #include "radio/BrowserHost.h"
 #include "radio/Station.h"
 #include "resources/RadioLayout.h"
-#include "skin/BmpFile.h"
 #include "skin/CoolSlider.h"
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
 #include "skin/PendingSetting.h"
 #include "skin/Registry.h"
 #include "support/LoopbackHttpServer.h"

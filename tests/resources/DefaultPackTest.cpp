@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "pack/BmpFile.h"
+#include "pack/HueTint.h"
+#include "pack/InterfacePack.h"
 #include "resources/CdPlayerLayout.h"
 #include "resources/ClockDisplayLayout.h"
 #include "resources/ControlPanelLayout.h"
@@ -17,9 +20,6 @@
 #include "resources/GroupPicture.h"
 #include "resources/Layouts.h"
 #include "resources/SkinColours.h"
-#include "skin/BmpFile.h"
-#include "skin/HueTint.h"
-#include "skin/InterfacePack.h"
 
 using namespace resources;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "SkinBench.h"
+#include "pack/HueTint.h"
 #include "resources/ClockDisplayLayout.h"
 #include "resources/SkinColours.h"
 #include "skin/ClockDisplay.h"
-#include "skin/HueTint.h"
 
 using skin::CClockDisplay;
 using skintest::Bench;

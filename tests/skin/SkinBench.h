@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "pack/BmpFile.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/ManualClock.h"
 #include "platform/ui/Window.h"
-#include "skin/BmpFile.h"
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
 #include "skin/Registry.h"
 #include "skin/SkinCursor.h"
 #include "support/TempFolder.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "PackToolRunner.h"
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 

@@ -9,9 +9,9 @@
 #include "support/LoopbackHttpServer.h"
 #include "platform/shell/SettingsFolder.h"
 #include "support/TempFolder.h"
+#include "tooling/SiteFolder.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
-#include "tv/SiteFolder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "support/TempFolder.h"
 #include "tv/ChannelTable.h"
 #include "tv/GroupList.h"

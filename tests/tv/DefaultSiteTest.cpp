@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "pack/InterfacePack.h"
 #include "platform/shell/Paths.h"
-#include "skin/InterfacePack.h"
+#include "tooling/TestCard.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
-#include "tv/TestCard.h"
 
 // The build puts the default pack and the bundled site beside the programs,
 // this test included; a fresh install must find a stream for every channel

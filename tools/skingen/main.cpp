@@ -15,10 +15,10 @@
 #include "ContactSheet.h"
 #include "SkinBuilder.h"
 #include "SkinStyle.h"
+#include "pack/BmpFile.h"
+#include "pack/HueTint.h"
+#include "pack/PackWriter.h"
 #include "platform/gfx/Picture.h"
-#include "skin/BmpFile.h"
-#include "skin/HueTint.h"
-#include "skin/PackWriter.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "GroupArt.h"
 #include "SkinBuilder.h"
 #include "SkinStyle.h"
+#include "pack/BmpFile.h"
+#include "pack/InterfacePack.h"
 #include "platform/shell/Files.h"
 #include "resources/GroupPicture.h"
-#include "skin/BmpFile.h"
-#include "skin/InterfacePack.h"
-#include "tv/ChannelImport.h"
-#include "tv/M3uPlaylist.h"
-#include "tv/SiteFolder.h"
+#include "tooling/ChannelImport.h"
+#include "tooling/M3uPlaylist.h"
+#include "tooling/SiteFolder.h"
 
 namespace packtool {
 

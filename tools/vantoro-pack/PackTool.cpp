@@ -8,11 +8,11 @@
 #include <optional>
 #include <ostream>
 
+#include "pack/BmpFile.h"
+#include "pack/HueTint.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "platform/shell/Files.h"
-#include "skin/BmpFile.h"
-#include "skin/HueTint.h"
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
 
 namespace packtool {
 

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <string>
 
-#include "skin/InterfacePack.h"
+#include "pack/InterfacePack.h"
+#include "tooling/SiteFolder.h"
+#include "tooling/TestCard.h"
 #include "tv/ChannelTable.h"
 #include "tv/SiteAddress.h"
-#include "tv/SiteFolder.h"
-#include "tv/TestCard.h"
 
 namespace {
 

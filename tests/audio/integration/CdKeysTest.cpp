@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "app/MenuWindow.h"
-#include "app/OwnMenu.h"
 #include "app/StackBench.h"
 #include "cd/CDPlayer.h"
+#include "controls/MenuWindow.h"
+#include "controls/OwnMenu.h"
 #include "resources/CdPlayerLayout.h"
 #include "support/CdImage.h"
 

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <memory>
 
+#include "pack/InterfacePack.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/integration/TaskQueue.h"
 #include "platform/shell/Paths.h"
-#include "skin/InterfacePack.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
 

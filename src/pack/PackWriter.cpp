@@ -1,4 +1,4 @@
-#include "skin/PackWriter.h"
+#include "pack/PackWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pack/InterfacePack.h"
 #include "platform/base/ByteOrder.h"
-#include "skin/InterfacePack.h"
 
 namespace skin {
 

@@ -1,4 +1,4 @@
-#include "tv/TestCard.h"
+#include "tooling/TestCard.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "skin/BmpFile.h"
+#include "pack/BmpFile.h"
 #include "support/TestPictures.h"
 
 using gfx::Colour;

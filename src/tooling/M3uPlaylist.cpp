@@ -1,4 +1,4 @@
-#include "tv/M3uPlaylist.h"
+#include "tooling/M3uPlaylist.h"
 
 #include <map>
 

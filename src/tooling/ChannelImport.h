@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tv/M3uPlaylist.h"
+#include "tooling/M3uPlaylist.h"
 #include "tv/SiteAddress.h"
 
 namespace tv {

@@ -5,15 +5,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "support/TempFolder.h"
+#include "tooling/ChannelImport.h"
+#include "tooling/M3uPlaylist.h"
+#include "tooling/SiteFolder.h"
 #include "tv/Catalogue.h"
-#include "tv/ChannelImport.h"
 #include "tv/ChannelTable.h"
-#include "tv/M3uPlaylist.h"
 #include "tv/SiteAddress.h"
-#include "tv/SiteFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Message.h"
+#include "controls/Message.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "skin/HueTint.h"
+#include "pack/HueTint.h"
 
 using skin::Rgb8;
 using skin::RotateHue;

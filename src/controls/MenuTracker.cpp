@@ -1,9 +1,9 @@
-#include "app/MenuTracker.h"
+#include "controls/MenuTracker.h"
 
 #include <algorithm>
 
-#include "app/MenuWindow.h"
-#include "app/OwnMenu.h"
+#include "controls/MenuWindow.h"
+#include "controls/OwnMenu.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/WindowRef.h"
 #include "skin/Registry.h"

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/MenuTracker.h"
-#include "app/MenuWindow.h"
-#include "app/OwnMenu.h"
+#include "controls/MenuTracker.h"
+#include "controls/MenuWindow.h"
+#include "controls/OwnMenu.h"
+#include "pack/BmpFile.h"
+#include "pack/PackWriter.h"
 #include "platform/gfx/Picture.h"
 #include "platform/present/headless/HeadlessPresenter.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/ManualClock.h"
-#include "skin/BmpFile.h"
-#include "skin/PackWriter.h"
 #include "skin/Registry.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"

@@ -1,4 +1,4 @@
-#include "tv/SiteFolder.h"
+#include "tooling/SiteFolder.h"
 
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"

@@ -1,9 +1,9 @@
-#include "skin/BmpFile.h"
+#include "pack/BmpFile.h"
 
 #include <algorithm>
 
+#include "pack/HueTint.h"
 #include "platform/base/ByteOrder.h"
-#include "skin/HueTint.h"
 
 namespace skin {
 

@@ -1,8 +1,8 @@
-#include "app/OwnMenu.h"
+#include "controls/OwnMenu.h"
 
 #include <algorithm>
 
-#include "app/MenuTracker.h"
+#include "controls/MenuTracker.h"
 #include "platform/base/Ascii.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "skin/HueTint.h"
+#include "pack/HueTint.h"
 
 #include <algorithm>
 #include <array>

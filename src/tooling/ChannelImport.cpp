@@ -1,17 +1,17 @@
-#include "tv/ChannelImport.h"
+#include "tooling/ChannelImport.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "platform/base/Ascii.h"
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
+#include "tooling/SiteFolder.h"
 #include "tv/ChannelTable.h"
 #include "tv/GroupList.h"
 #include "tv/SiteAddress.h"
-#include "tv/SiteFolder.h"
 
 namespace tv {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "skin/BmpFile.h"
-#include "skin/InterfacePack.h"
-#include "skin/PackWriter.h"
+#include "pack/BmpFile.h"
+#include "pack/InterfacePack.h"
+#include "pack/PackWriter.h"
 #include "support/TempFolder.h"
 #include "support/TestPictures.h"
 

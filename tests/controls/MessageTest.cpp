@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Message.h"
+#include "controls/Message.h"
 #include "resources/MessageBoxLayout.h"
 #include "skin/SkinBench.h"
 #include "skin/SkinButton.h"

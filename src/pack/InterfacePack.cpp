@@ -1,4 +1,4 @@
-#include "skin/InterfacePack.h"
+#include "pack/InterfacePack.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "pack/BmpFile.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ByteOrder.h"
-#include "skin/BmpFile.h"
 
 namespace skin {
 

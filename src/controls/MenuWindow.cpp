@@ -1,9 +1,9 @@
-#include "app/MenuWindow.h"
+#include "controls/MenuWindow.h"
 
 #include <algorithm>
 
-#include "app/MenuTracker.h"
-#include "app/OwnMenu.h"
+#include "controls/MenuTracker.h"
+#include "controls/OwnMenu.h"
 
 namespace app {
 

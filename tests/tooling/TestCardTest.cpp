@@ -3,9 +3,9 @@
 #include <set>
 
 #include "platform/media/StreamUrlPolicy.h"
+#include "tooling/TestCard.h"
 #include "tv/Catalogue.h"
 #include "tv/SiteAddress.h"
-#include "tv/TestCard.h"
 
 namespace {
 
