@@ -224,10 +224,7 @@ void CdControl::PlayFrom(int track)
 
 void CdControl::PlayTrack(int track)
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     track = std::min(track, m_trackCount);
     PlayFrom(track);
     m_currentTrack = track;
@@ -245,10 +242,7 @@ int CdControl::PickRandomTrack()
 
 void CdControl::Play()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     if (m_paused) {
         Send("resume CDAudio");
         m_paused = false;
@@ -269,10 +263,7 @@ void CdControl::Play()
 
 void CdControl::PauseToggle()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     if (m_paused) {
         Send("resume CDAudio");
         m_paused = false;
@@ -285,10 +276,7 @@ void CdControl::PauseToggle()
 
 void CdControl::Stop()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     Send("Stop CDAudio");
     UpdateMode();
     Send("seek CDAudio to start");
@@ -298,60 +286,53 @@ void CdControl::Stop()
     m_paused = false;
 }
 
+// Without a disc the transport buttons only say how to get one.
+bool CdControl::RefusedWithoutDisc()
+{
+    if (!m_noDisc) return false;
+    if (m_view.transportTooltips) m_view.transportTooltips(true);
+    return true;
+}
+
+// Plays `track` and shows it as the one chosen in the list.
+void CdControl::PlayAndSelect(int track)
+{
+    PlayFrom(track);
+    m_currentTrack = track;
+    UpdateMode();
+    Select(track);
+}
+
 void CdControl::Next()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     std::string answer;
     Send("Status CDAudio current track", &answer);
     int n = shell::ParseInt(answer) + 1;
     if (n > m_trackCount) n = 1;
-    PlayFrom(n);
-    m_currentTrack = n;
-    UpdateMode();
-    Select(n);
+    PlayAndSelect(n);
 }
 
 void CdControl::Previous()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     std::string answer;
     Send("Status CDAudio current track", &answer);
     const int a = shell::ParseInt(answer);
     const int n = (a == 1 || a == 0) ? m_trackCount : a - 1;
-    PlayFrom(n);
-    m_currentTrack = n;
-    UpdateMode();
-    Select(n);
+    PlayAndSelect(n);
 }
 
 void CdControl::PlayFirst()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
-    PlayFrom(1);
-    m_currentTrack = 1;
-    UpdateMode();
-    Select(1);
+    if (RefusedWithoutDisc()) return;
+    PlayAndSelect(1);
 }
 
 void CdControl::PlayLast()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
-    PlayFrom(m_trackCount);
-    m_currentTrack = m_trackCount;
-    UpdateMode();
-    Select(m_trackCount);
+    if (RefusedWithoutDisc()) return;
+    PlayAndSelect(m_trackCount);
 }
 
 void CdControl::PlaySelected(int index)
@@ -366,10 +347,7 @@ void CdControl::PlaySelected(int index)
 
 void CdControl::ToggleMute()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     m_muted = !m_muted;
     if (m_muted) {
         m_volume = MixerVolume();
@@ -385,20 +363,14 @@ void CdControl::ToggleMute()
 
 void CdControl::ToggleRandom()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     if (m_randomMode) m_randomPlaying = false;
     m_randomMode = !m_randomMode;
 }
 
 void CdControl::ToggleRepeat()
 {
-    if (m_noDisc) {
-        if (m_view.transportTooltips) m_view.transportTooltips(true);
-        return;
-    }
+    if (RefusedWithoutDisc()) return;
     m_repeatMode = !m_repeatMode;
 }
 

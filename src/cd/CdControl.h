@@ -118,6 +118,8 @@ private:
     void ForgetTracks();
     int PickRandomTrack();
     void PlayFrom(int track);
+    bool RefusedWithoutDisc();
+    void PlayAndSelect(int track);
     void SetMixerVolume(int volume);
     int MixerVolume() const;
     bool IsMediaPresent();
