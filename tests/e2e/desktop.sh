@@ -68,3 +68,22 @@ start_program() {
   grep -q "first frame" "$work/vantoro.log" || fail "the program showed nothing within 10 s"
   sleep 0.5
 }
+
+# Where window $1 is, as "X Y W H", once the window manager has placed it.
+window_geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# Waits up to 10 s for window $1 to stand at "X Y W H" $2; prints where it
+# stands in the end.
+wait_geometry() {
+  local got=""
+  for _ in $(seq 100); do
+    got=$(window_geometry "$1")
+    [ "$got" = "$2" ] && break
+    sleep 0.1
+  done
+  echo "$got"
+}

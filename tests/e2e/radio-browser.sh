@@ -120,18 +120,8 @@ done
 helper_pid=$(xprop -id "$window" _NET_WM_PID | awk '{ print $NF }')
 [ -n "$helper_pid" ] && kill -0 "$helper_pid" 2>/dev/null || fail "no helper process behind the panel"
 
-geometry() {
-  xwininfo -id "$window" | awk '
-    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
-}
 want="$L $T $((R - L)) $((B - T))"
-got=""
-for _ in $(seq 100); do
-  got=$(geometry)
-  [ "$got" = "$want" ] && break
-  sleep 0.1
-done
+got=$(wait_geometry "$window" "$want")
 [ "$got" = "$want" ] || fail "the panel is at $got, not at $want below the radio"
 wait_request "/radio/index.php" 60 || fail "the radio's page was not asked for: ${requests[*]}"
 wait_panel_colour 2080C0 "the radio's page" 150

@@ -44,19 +44,8 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || fail "no window of the helper's is shown"
 
-# Where the window is, as "X Y W H", once the window manager has placed it.
-geometry() {
-  xwininfo -id "$window" | awk '
-    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
-}
 want="$L $T $((R - L)) $((B - T))"
-got=""
-for _ in $(seq 100); do
-  got=$(geometry)
-  [ "$got" = "$want" ] && break
-  sleep 0.1
-done
+got=$(wait_geometry "$window" "$want")
 [ "$got" = "$want" ] || fail "the panel is at $got, not at $want"
 
 # The page's colour fills the panel inside its frame, once the page is drawn.
