@@ -9,7 +9,7 @@
 #include "platform/shell/Config.h"
 #include "platform/ui/Desktop.h"
 #include "radio/BrowserHost.h"
-#include "radio/Spectrum.h"
+#include "radio/LevelBars.h"
 #include "radio/StationTree.h"
 #include "resources/RadioLayout.h"
 #include "resources/SkinColours.h"
@@ -434,9 +434,9 @@ void CStation::DrawSpectrum(gfx::Painter& frame, int scheme)
 {
     const bool live = !m_muteBox.IsSelected() && m_volume != 0 && m_watch.Packets().Stored() != 0;
     if (live)
-        spectrum::DrawLive(frame, scheme, WallClock());
+        levelbars::DrawLive(frame, scheme, WallClock());
     else
-        spectrum::DrawIdle(frame);
+        levelbars::DrawIdle(frame);
 }
 
 // --- Hide and exit --------------------------------------------------------------

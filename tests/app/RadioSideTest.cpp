@@ -12,7 +12,7 @@
 #include "audio/Equalizer.h"
 #include "controls/OwnMenu.h"
 #include "radio/RadioFiles.h"
-#include "radio/Spectrum.h"
+#include "radio/LevelBars.h"
 #include "radio/Station.h"
 #include "resources/EqualizerLayout.h"
 #include "resources/RadioLayout.h"
@@ -144,9 +144,9 @@ TEST(RadioSide, TheRadioIsTheStereoPagesBottomStripAndItsBarsAreIdleWhenNothingP
               gfx::Rect::FromSize(page.left, page.top + 296, 1024, resources::radio::kLayout.size.cy));
     s.b.Tick(300);
     // The equalizer's frame shows the idle bank: the low rows of bar 1 unlit.
-    const gfx::Rect cell = radio::spectrum::Cell(1, 120);
+    const gfx::Rect cell = radio::levelbars::Cell(1, 120);
     const gfx::Bitmap& frame = s.b.Reg().stereoNation->Equalizer()->Frame();
-    EXPECT_EQ(frame.GetPixel(cell.left + 1, cell.top + 1), radio::spectrum::kUnlit);
+    EXPECT_EQ(frame.GetPixel(cell.left + 1, cell.top + 1), radio::levelbars::kUnlit);
 }
 
 TEST(RadioSide, TheStationMenuListsMyChannelsAndEveryCountry)

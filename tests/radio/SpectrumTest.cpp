@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "radio/Spectrum.h"
+#include "radio/LevelBars.h"
 
-using namespace radio::spectrum;
+using namespace radio::levelbars;
 
 TEST(Spectrum, HeightsFollowTheSecond)
 {

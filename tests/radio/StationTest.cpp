@@ -8,7 +8,7 @@
 
 #include "RadioBench.h"
 #include "radio/RadioFiles.h"
-#include "radio/Spectrum.h"
+#include "radio/LevelBars.h"
 
 using namespace radiotest;
 namespace layout = resources::radio;
@@ -251,14 +251,14 @@ TEST(Station, MutedSpectrumIsIdle)
     gfx::Bitmap frame(1024, 200, gfx::Rgb(0, 0, 0));
     gfx::Painter painter(frame);
     b.station->DrawSpectrum(painter, 1);
-    for (int bar = 1; bar <= radio::spectrum::kBars; ++bar)
-        for (int row = 0; row < radio::spectrum::kRows; ++row) {
+    for (int bar = 1; bar <= radio::levelbars::kBars; ++bar)
+        for (int row = 0; row < radio::levelbars::kRows; ++row) {
             // The top rows lie above the display; what lies on it is unlit.
-            for (const gfx::Rect& cell : {radio::spectrum::Cell(bar, row * radio::spectrum::kRowStep),
-                                          radio::spectrum::MirrorCell(bar, row * radio::spectrum::kRowStep)})
+            for (const gfx::Rect& cell : {radio::levelbars::Cell(bar, row * radio::levelbars::kRowStep),
+                                          radio::levelbars::MirrorCell(bar, row * radio::levelbars::kRowStep)})
                 if (cell.top >= 0) {
-                    EXPECT_EQ(frame.GetPixel(cell.left, cell.top), radio::spectrum::kUnlit);
-                    EXPECT_EQ(frame.GetPixel(cell.right - 1, cell.bottom - 1), radio::spectrum::kUnlit);
+                    EXPECT_EQ(frame.GetPixel(cell.left, cell.top), radio::levelbars::kUnlit);
+                    EXPECT_EQ(frame.GetPixel(cell.right - 1, cell.bottom - 1), radio::levelbars::kUnlit);
                 }
         }
 }

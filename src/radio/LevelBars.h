@@ -9,7 +9,7 @@
 // The mirrored bank of level bars the radio paints into the equalizer's
 // display. It reads no real levels: the heights come from the clock, so every
 // call within one second draws the same bars.
-namespace radio::spectrum {
+namespace radio::levelbars {
 
 inline constexpr int kBars = 9;
 inline constexpr int kRows = 20;
@@ -39,4 +39,4 @@ void DrawLive(gfx::Painter& painter, int scheme, std::time_t now);
 // Every cell unlit: nothing plays.
 void DrawIdle(gfx::Painter& painter);
 
-} // namespace radio::spectrum
+} // namespace radio::levelbars

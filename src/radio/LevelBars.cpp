@@ -1,8 +1,8 @@
-#include "radio/Spectrum.h"
+#include "radio/LevelBars.h"
 
 #include <cstdint>
 
-namespace radio::spectrum {
+namespace radio::levelbars {
 
 namespace {
 
@@ -120,4 +120,4 @@ void DrawIdle(gfx::Painter& painter)
         }
 }
 
-} // namespace radio::spectrum
+} // namespace radio::levelbars
